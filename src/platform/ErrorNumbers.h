@@ -1,0 +1,21 @@
+// Every error number the system raises, in one place. The numbers are part of
+// the interface to hosts and stored files: never renumber.
+#pragma once
+
+#include <cstdint>
+
+namespace zel::err {
+
+constexpr int32_t kOverflow = 6;
+constexpr int32_t kTypeMismatch = 13;
+constexpr int32_t kFileNotFound = 53;
+constexpr int32_t kPermissionDenied = 70;
+constexpr int32_t kPathNotFound = 76;
+constexpr int32_t kCannotCreateObject = 429;
+
+constexpr int32_t kBlockStructure = 1001;   // structure of block text files
+constexpr int32_t kBlockSyntax = 5000;      // block reader, key creation, history folders
+constexpr int32_t kKeyNotOpened = 5001;     // registry key cannot be opened
+constexpr int32_t kValueNotWritten = 5002;  // registry value cannot be written
+
+} // namespace zel::err
