@@ -7,10 +7,13 @@
 namespace zel::err {
 
 constexpr int32_t kOverflow = 6;
+constexpr int32_t kSubscriptOutOfRange = 9;  // collection position out of range
 constexpr int32_t kTypeMismatch = 13;
 constexpr int32_t kFileNotFound = 53;
+constexpr int32_t kInputPastEndOfFile = 62;  // a binary file ends inside a record
 constexpr int32_t kPermissionDenied = 70;
 constexpr int32_t kPathNotFound = 76;
+constexpr int32_t kInvalidUseOfNull = 94;
 constexpr int32_t kCannotCreateObject = 429;
 
 constexpr int32_t kBlockStructure = 1001;   // structure of block text files

@@ -1,0 +1,182 @@
+#include "document/BinaryStream.h"
+
+#include "document/CodePageText.h"
+#include "platform/Error.h"
+#include "platform/ErrorNumbers.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+
+#include <bit>
+#include <cstring>
+#include <limits>
+
+namespace zel {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the binary file is little-endian");
+
+constexpr int16_t kTrue = -1;
+constexpr int16_t kUnknownKindValue = 10;  // what a kind the file cannot carry reads back as
+
+} // namespace
+
+bool BinaryStream::OpenFile(const std::string& sFile, bool bWrite)
+{
+    if (bWrite) {
+        OpenMemory();
+        m_path = sFile;
+        return true;
+    }
+    FileClose();
+    try {
+        return OpenBytes(fs::ReadFile(sFile), sFile);
+    } catch (const Error& error) {
+        ShowMessageBox(error.Description() + "\r\n" + sFile, "Error at " + error.Source(),
+                       MessageBoxIcon::Information, MessageBoxButtons::Ok);
+        FileClose();
+        return false;
+    }
+}
+
+bool BinaryStream::OpenBytes(std::string bytes, std::string sFile)
+{
+    m_writing = false;
+    m_bytes = std::move(bytes);
+    m_path = std::move(sFile);
+    m_reading = true;
+    m_offset = 0;
+    if (m_bytes.size() < kMagic.size() || std::string_view(m_bytes).substr(0, kMagic.size()) != kMagic)
+        return false;
+    m_offset = kMagic.size();
+    return true;
+}
+
+void BinaryStream::OpenMemory()
+{
+    m_reading = false;
+    m_path.clear();
+    m_bytes.assign(kMagic);
+    m_offset = 0;
+    m_writing = true;
+}
+
+void BinaryStream::FileClose()
+{
+    const bool writeOut = m_writing && !m_path.empty();
+    m_reading = false;
+    m_writing = false;
+    if (writeOut)
+        fs::WriteFileAtomically(m_path, m_bytes);
+}
+
+const char* BinaryStream::Take(size_t count, const char* what)
+{
+    if (!m_reading || count > m_bytes.size() - m_offset)
+        throw Error(err::kInputPastEndOfFile, "BinaryStream.Get" + std::string(what),
+                    "The file ends inside a record (" + std::string(what) + " at byte " +
+                        std::to_string(m_offset) + " of " + std::to_string(m_bytes.size()) +
+                        (m_path.empty() ? "" : ", " + m_path) + ")");
+    const char* data = m_bytes.data() + m_offset;
+    m_offset += count;
+    return data;
+}
+
+template <class T>
+T BinaryStream::GetRaw(const char* what)
+{
+    T value;
+    std::memcpy(&value, Take(sizeof(T), what), sizeof(T));
+    return value;
+}
+
+template <class T>
+void BinaryStream::WriteRaw(T value)
+{
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    m_bytes.append(bytes, sizeof(T));
+}
+
+bool BinaryStream::GetBoolean() { return GetRaw<int16_t>("Boolean") != 0; }
+int16_t BinaryStream::GetInteger() { return GetRaw<int16_t>("Integer"); }
+int32_t BinaryStream::GetLong() { return GetRaw<int32_t>("Long"); }
+float BinaryStream::GetSingle() { return GetRaw<float>("Single"); }
+double BinaryStream::GetDouble() { return GetRaw<double>("Double"); }
+
+std::string BinaryStream::GetString()
+{
+    const int16_t length = GetRaw<int16_t>("String");
+    if (length <= 0)
+        return {};
+    return detail::ToUtf8(std::string_view(Take(static_cast<size_t>(length), "String"), static_cast<size_t>(length)));
+}
+
+Variant BinaryStream::GetVariant()
+{
+    switch (static_cast<VarType>(GetRaw<int16_t>("Variant"))) {
+    case VarType::Empty:
+        return Variant();
+    case VarType::Null:
+        return Variant::Null();
+    case VarType::Integer:
+        return Variant(GetInteger());
+    case VarType::Long:
+        return Variant(GetLong());
+    case VarType::Single:
+        return Variant(GetSingle());
+    case VarType::Double:
+        return Variant(GetDouble());
+    case VarType::String:
+        return Variant(GetString());
+    case VarType::Boolean:
+        return Variant(GetBoolean());
+    default:
+        return Variant(static_cast<int32_t>(kUnknownKindValue));
+    }
+}
+
+void BinaryStream::WriteBoolean(bool value) { WriteRaw<int16_t>(value ? kTrue : 0); }
+void BinaryStream::WriteInteger(int16_t value) { WriteRaw(value); }
+void BinaryStream::WriteLong(int32_t value) { WriteRaw(value); }
+void BinaryStream::WriteSingle(float value) { WriteRaw(value); }
+void BinaryStream::WriteDouble(double value) { WriteRaw(value); }
+
+void BinaryStream::WriteString(std::string_view utf8)
+{
+    const std::string text = detail::FromUtf8(utf8);
+    if (text.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
+        throw Error(err::kOverflow, "BinaryStream.WriteString",
+                    "A text of " + std::to_string(text.size()) +
+                        " characters is longer than the binary file can hold (32767)");
+    WriteRaw(static_cast<int16_t>(text.size()));
+    m_bytes += text;
+}
+
+void BinaryStream::WriteVariant(const Variant& value)
+{
+    WriteRaw(static_cast<int16_t>(value.Type()));
+    switch (value.Type()) {
+    case VarType::Integer:
+        WriteInteger(value.AsInt16());
+        break;
+    case VarType::Long:
+        WriteLong(value.AsInt32());
+        break;
+    case VarType::Single:
+        WriteSingle(value.AsSingle());
+        break;
+    case VarType::Double:
+        WriteDouble(value.AsDouble());
+        break;
+    case VarType::String:
+        WriteString(value.AsString());
+        break;
+    case VarType::Boolean:
+        WriteBoolean(value.AsBool());
+        break;
+    default:  // empty and null have no payload; other kinds are written as their code alone
+        break;
+    }
+}
+
+} // namespace zel

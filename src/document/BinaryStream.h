@@ -1,0 +1,73 @@
+// Reads and writes the primitive fields of the binary slide-show file:
+// little-endian numbers, -1/0 Booleans, length-prefixed code-page strings and
+// tagged typed values. Reading never goes past the end of the file: a file
+// cut short raises error 62. Writing builds the file in memory and replaces
+// the old file atomically when it is closed.
+#pragma once
+
+#include "platform/Variant.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zel {
+
+class BinaryStream {
+public:
+    static constexpr std::string_view kMagic = "VROFILE";
+
+    BinaryStream() = default;
+    BinaryStream(const BinaryStream&) = delete;
+    BinaryStream& operator=(const BinaryStream&) = delete;
+
+    // bWrite true: starts a new file with the magic (written out at
+    // FileClose). bWrite false: reads the file and returns whether it starts
+    // with the magic. A file that cannot be read shows a message box and
+    // returns false.
+    bool OpenFile(const std::string& sFile, bool bWrite);
+    // Reads bytes already in memory; true when they start with the magic.
+    bool OpenBytes(std::string bytes, std::string sFile = {});
+    // Starts writing into memory only (see Bytes()).
+    void OpenMemory();
+    // A file open for writing is written out here (temporary file, then
+    // rename); throws zel::Error when that fails, leaving the old file as it was.
+    void FileClose();
+    bool IsOpenForReading() const { return m_reading; }
+    bool IsOpenForWriting() const { return m_writing; }
+
+    bool GetBoolean();
+    int16_t GetInteger();
+    int32_t GetLong();
+    float GetSingle();
+    double GetDouble();
+    std::string GetString();  // UTF-8
+    Variant GetVariant();
+
+    void WriteBoolean(bool value);
+    void WriteInteger(int16_t value);
+    void WriteLong(int32_t value);
+    void WriteSingle(float value);
+    void WriteDouble(double value);
+    // Throws zel::Error when the text is longer than 32767 code-page characters.
+    void WriteString(std::string_view utf8);
+    void WriteVariant(const Variant& value);
+
+    // The bytes written so far, or the bytes being read.
+    const std::string& Bytes() const { return m_bytes; }
+    size_t Position() const { return m_offset; }
+
+private:
+    const char* Take(size_t count, const char* what);
+    template <class T> T GetRaw(const char* what);
+    template <class T> void WriteRaw(T value);
+
+    bool m_reading = false;
+    bool m_writing = false;
+    std::string m_path;
+    std::string m_bytes;
+    size_t m_offset = 0;
+};
+
+} // namespace zel

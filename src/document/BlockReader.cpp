@@ -1,0 +1,58 @@
+#include "document/BlockReader.h"
+
+#include "document/BlockParser.h"
+#include "platform/Error.h"
+#include "platform/ErrorNumbers.h"
+#include "platform/MessageBox.h"
+#include "platform/modStringRes.h"
+
+namespace zel {
+
+void ReadBlock(BlockParser& parser, const BlockLevel& level,
+               const std::function<void(const std::string& key, const std::string& value)>& onKey,
+               const std::function<void()>& onChild)
+{
+    for (;;) {
+        switch (parser.GetToken()) {
+        case BlockParser::TokenKeyValue:
+            try {
+                onKey(parser.Key(), parser.Value());
+            } catch (const Error& error) {
+                if (error.Number() != err::kTypeMismatch && error.Number() != err::kOverflow)
+                    throw;
+                throw Error(error.Number(), level.errorSource,
+                            error.Description() + " (line " + std::to_string(parser.CurrentLine()) + ", " +
+                                parser.Key() + "=" + parser.Value() + ")");
+            }
+            break;
+        case BlockParser::TokenStartBlock:
+            if (level.childType.empty() || parser.BlockType() != level.childType)
+                ThrowUnexpectedBlock(parser, level.errorSource, level.childType);
+            onChild();
+            break;
+        default:  // END, or the end of the file closes every open block
+            return;
+        }
+    }
+}
+
+void ReportUnknownKey(std::string_view levelName, const std::string& key, int32_t titleStringId)
+{
+    ShowMessageBox(FormatResString(30088, {std::string(levelName), key}), GetResString(titleStringId),
+                   MessageBoxIcon::None, MessageBoxButtons::Ok);
+}
+
+void ThrowStructureError(const BlockParser& parser, const std::string& source, int32_t stringId)
+{
+    throw Error(err::kBlockStructure, source, FormatResString(stringId, {std::to_string(parser.CurrentLine())}));
+}
+
+void ThrowUnexpectedBlock(const BlockParser& parser, const std::string& source, std::string_view expectedType)
+{
+    throw Error(err::kBlockStructure, source,
+                FormatResString(30081, {"BLOCK", std::to_string(parser.CurrentLine()),
+                                        expectedType.empty() ? "none" : std::string(expectedType),
+                                        parser.BlockType()}));
+}
+
+} // namespace zel

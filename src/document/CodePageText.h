@@ -1,0 +1,16 @@
+// Code-page conversion with a shortcut for plain ASCII, which is almost every
+// line of a real file and needs no conversion at all.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zel::detail {
+
+bool IsAscii(std::string_view text);
+std::string ToUtf8(std::string_view codePageText);
+std::string FromUtf8(std::string_view utf8);
+std::string UpperCase(std::string_view utf8);
+void AppendFromUtf8(std::string& out, std::string_view utf8);
+
+} // namespace zel::detail

@@ -1,0 +1,318 @@
+// The slide-show text file: the key handlers and writers of every level.
+#include "document/BinaryStream.h"
+#include "document/BlockParser.h"
+#include "document/BlockReader.h"
+#include "document/BlockWriter.h"
+#include "document/SlideShow.h"
+#include "document/TextConversions.h"
+#include "platform/Error.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "platform/modStringRes.h"
+
+namespace zel {
+namespace {
+
+// Resource strings naming each level in titles and error sources.
+constexpr int32_t kIconTitle = 30080;
+constexpr int32_t kSlideTitle = 30082;
+constexpr int32_t kShowTitle = 30085;
+constexpr int32_t kValueTitle = 30089;
+
+void ShowSaveError(const Error& error, const std::string& sFile)
+{
+    ShowMessageBox(error.Description() + "\r\n" + sFile, "Error at " + error.Source(),
+                   MessageBoxIcon::Information, MessageBoxButtons::Ok);
+}
+
+// Runs a save step; a failure is shown rather than thrown, as savers promise.
+template <class Step>
+bool SaveReported(const std::string& sFile, Step step)
+{
+    try {
+        step();
+        return true;
+    } catch (const Error& error) {
+        ShowSaveError(error, sFile);
+    } catch (const std::exception& error) {
+        ShowSaveError(Error(0, "SlideShow.SaveToFile", error.what()), sFile);
+    }
+    return false;
+}
+
+} // namespace
+
+void SlideShow::LoadFromFile(const std::string& sFile)
+{
+    std::string bytes;
+    try {
+        bytes = fs::ReadFile(sFile);
+    } catch (const Error& error) {
+        // The binary attempt reports a file it cannot open; the text attempt then raises it.
+        ShowMessageBox(error.Description() + "\r\n" + sFile, "Error at " + error.Source(),
+                       MessageBoxIcon::Information, MessageBoxButtons::Ok);
+        throw;
+    }
+    LoadFromBytes(std::move(bytes), sFile);
+}
+
+void SlideShow::LoadFromBytes(std::string bytes, const std::string& sFile)
+{
+    m_binary = false;
+    BinaryStream stream;
+    if (stream.OpenBytes(bytes, sFile)) {
+        bytes.clear();
+        LoadFromBinary(stream);
+        stream.FileClose();
+        m_binary = true;
+        return;
+    }
+    stream.FileClose();
+    BlockParser parser;
+    parser.OpenBytes(std::move(bytes), sFile);
+    LoadText(parser);
+}
+
+void SlideShow::LoadText(BlockParser& parser)
+{
+    const std::string source = GetResString(kShowTitle);
+    if (parser.GetToken() != BlockParser::TokenStartBlock)
+        ThrowStructureError(parser, source, 30086);
+    if (parser.BlockType() != "SLIDESHOW")
+        ThrowUnexpectedBlock(parser, source, "SLIDESHOW");
+    ReadBlock(
+        parser, {source, "SLIDE"}, [this](const std::string& key, const std::string& value) { ReadKey(key, value); },
+        [this, &parser] { m_slides.AddFromFile(parser); });
+    if (parser.GetToken() != BlockParser::TokenEndFile)
+        ThrowStructureError(parser, source, 30087);
+}
+
+void SlideShow::ReadKey(const std::string& key, const std::string& value)
+{
+    if (key == "NAME")
+        m_name = value;
+    else if (key == "DESCRIPTION")
+        m_description = value;
+    else if (key == "CUSTOMER")
+        m_customer = value;
+    else if (key == "HELPFILE")
+        m_helpFile = value;
+    else if (key == "HELPTOPIC")
+        m_helpTopic = TextToInt16(value);
+    else
+        ReportUnknownKey("SlideShow", key, kShowTitle);
+}
+
+std::string SlideShow::ToText() const
+{
+    BlockWriter writer;
+    writer.BeginBlock("SlideShow");
+    writer.Key("NAME", m_name);
+    writer.Key("DESCRIPTION", m_description);
+    writer.Key("CUSTOMER", m_customer);
+    writer.Key("HELPFILE", m_helpFile);
+    writer.Key("HELPTOPIC", int32_t{m_helpTopic});
+    for (const Slide& slide : m_slides)
+        slide.SaveToFile(writer);
+    writer.EndBlock();
+    return writer.TakeBytes();
+}
+
+bool SlideShow::SaveToFile(const std::string& sFile)
+{
+    const bool saved = SaveReported(sFile, [&] { fs::WriteFileAtomically(sFile, ToText()); });
+    if (saved)
+        m_binary = false;
+    return saved;
+}
+
+void SlideCollection::AddFromFile(BlockParser& parser)
+{
+    auto slide = std::make_unique<Slide>();
+    slide->LoadFromFile(parser);
+    Append(std::move(slide));
+}
+
+void Slide::LoadFromFile(BlockParser& parser)
+{
+    ReadBlock(
+        parser, {GetResString(kSlideTitle), "ICON"},
+        [this](const std::string& key, const std::string& value) { ReadKey(key, value); },
+        [this, &parser] { m_icons.AddFromFile(parser); });
+}
+
+void Slide::ReadKey(const std::string& key, const std::string& value)
+{
+    if (key == "NAME")
+        m_name = value;
+    else if (key == "ENABLED")
+        m_enabled = TextToBoolean(value);
+    else if (key == "GRAPHIC")
+        m_pictureFile = value;
+    else if (key == "BACKCOLOR")
+        m_backColor = TextToInt32(value);
+    else if (key == "LEFT")
+        m_picture.left = TextToInt16(value);
+    else if (key == "TOP")
+        m_picture.top = TextToInt16(value);
+    else if (key == "WIDTH")
+        m_picture.width = TextToInt16(value);
+    else if (key == "HEIGHT")
+        m_picture.height = TextToInt16(value);
+    else if (key == "HELPTOPIC")
+        m_helpTopic = TextToInt16(value);
+    else if (key != "KEY")  // older files carry KEY; it means nothing now
+        ReportUnknownKey("Slide", key, kSlideTitle);
+}
+
+void Slide::SaveToFile(BlockWriter& writer) const
+{
+    writer.BeginBlock("Slide");
+    writer.Key("NAME", m_name);
+    writer.Key("ENABLED", m_enabled);
+    writer.Key("GRAPHIC", m_pictureFile);
+    writer.Key("BACKCOLOR", m_backColor);
+    writer.Key("LEFT", int32_t{m_picture.left});
+    writer.Key("TOP", int32_t{m_picture.top});
+    writer.Key("WIDTH", int32_t{m_picture.width});
+    writer.Key("HEIGHT", int32_t{m_picture.height});
+    writer.Key("HELPTOPIC", int32_t{m_helpTopic});
+    for (const Icon& icon : m_icons)
+        icon.SaveToFile(writer);
+    writer.EndBlock();
+}
+
+void IconCollection::AddFromFile(BlockParser& parser)
+{
+    auto icon = std::make_unique<Icon>();
+    icon->LoadFromFile(parser);
+    Append(std::move(icon));
+}
+
+void Icon::LoadFromFile(BlockParser& parser)
+{
+    ReadBlock(
+        parser, {GetResString(kIconTitle), "VALUE"},
+        [this](const std::string& key, const std::string& value) { ReadKey(key, value); },
+        [this, &parser] { m_values.AddFromFile(parser); });
+    ++m_version;
+}
+
+void Icon::ReadKey(const std::string& key, const std::string& value)
+{
+    if (key == "SEQNUMBER")
+        SetSequenceNumber(TextToInt32(value));
+    else if (key == "FEATURENAME")
+        SetFeatureName(value);
+    else if (key == "LEFT")
+        m_left = TextToInt32(value);  // stored as written, unlike the setter
+    else if (key == "TOP")
+        m_top = TextToInt32(value);
+    else if (key == "DRAWLEADER")
+        m_drawLeader = TextToBoolean(value);
+    else if (key == "LEADERCOLOR")
+        m_leaderColor = TextToInt32(value);
+    else if (key == "LEADERX")
+        SetLeaderX(TextToInt32(value));
+    else if (key == "LEADERY")
+        SetLeaderY(TextToInt32(value));
+    else if (key == "BENDPOINT")
+        m_leaderBendPoint = TextToInt16(value);
+    else if (key == "ISVERTICAL")
+        m_isLeaderVertical = TextToBoolean(value);
+    else if (key == "DISPLAYDIGITS")
+        SetDisplayDigits(TextToInt16(value));
+    else if (key == "FONTNAME")
+        m_fontName = value;
+    else if (key == "FONTSIZE")
+        SetFontSize(TextToInt16(value));
+    else if (key == "FONTBOLD")
+        m_fontBold = TextToBoolean(value);
+    else if (key == "FONTCOLOR")
+        m_fontColor = TextToInt32(value);
+    else if (key == "NAMECOLOR")
+        m_nameColor = TextToInt32(value);
+    else
+        ReportUnknownKey("Icon", key, kIconTitle);
+}
+
+void Icon::SaveToFile(BlockWriter& writer) const
+{
+    writer.BeginBlock("Icon");
+    if (m_isSequenceNumber)
+        writer.Key("SEQNUMBER", m_sequenceNumber);
+    else
+        writer.Key("FEATURENAME", m_featureName);
+    writer.Key("LEFT", m_left);
+    writer.Key("TOP", m_top);
+    writer.Key("DRAWLEADER", m_drawLeader);
+    writer.Key("LEADERCOLOR", m_leaderColor);
+    writer.Key("LEADERX", m_leaderX);
+    writer.Key("LEADERY", m_leaderY);
+    writer.Key("BENDPOINT", int32_t{m_leaderBendPoint});
+    writer.Key("ISVERTICAL", m_isLeaderVertical);
+    writer.Key("DISPLAYDIGITS", int32_t{m_displayDigits});
+    writer.Key("FONTNAME", m_fontName);
+    writer.Key("FONTSIZE", int32_t{m_fontSize});
+    writer.Key("FONTBOLD", m_fontBold);
+    writer.Key("FONTCOLOR", m_fontColor);
+    writer.Key("NAMECOLOR", m_nameColor);
+    for (const Value& value : m_values)
+        value.SaveToFile(writer);
+    writer.EndBlock();
+}
+
+void ValueCollection::AddFromFile(BlockParser& parser)
+{
+    auto value = std::make_unique<Value>();
+    value->LoadFromFile(parser);
+    Append(std::move(value));
+}
+
+void Value::LoadFromFile(BlockParser& parser)
+{
+    ReadBlock(
+        parser, {GetResString(kValueTitle), ""},
+        [this](const std::string& key, const std::string& value) { ReadKey(key, value); }, [] {});
+}
+
+void Value::ReadKey(const std::string& key, const std::string& value)
+{
+    if (key == "TYPE")
+        m_valueType = value;
+    else if (key == "SYMBOL")
+        m_geometricSymbol = TextToInt16(value);
+    else if (key == "ROW")
+        m_row = TextToInt16(value);
+    else if (key == "COLUMN")
+        m_column = TextToInt16(value);
+    else if (key == "PERCENTAGE")
+        m_percentage = TextToDouble(value);
+    else if (key == "VALUE")
+        m_currentValue = TextToTypedValue(value);
+    else if (key == "FORMAT")
+        m_decimalPlaces = TextToInt16(value);
+    else if (key == "TOLERANCE")
+        m_tolerance = TextToInt16(value);
+    else if (key == "ISLIMIT")
+        m_isLimitTolerance = TextToBoolean(value);
+    else
+        ReportUnknownKey("Icon Value", key, kValueTitle);
+}
+
+void Value::SaveToFile(BlockWriter& writer) const
+{
+    writer.BeginBlock("Value");
+    writer.Key("TYPE", m_valueType);
+    writer.Key("SYMBOL", int32_t{m_geometricSymbol});
+    writer.Key("ROW", int32_t{m_row});
+    writer.Key("COLUMN", int32_t{m_column});
+    writer.Key("PERCENTAGE", DoubleToText(m_percentage));
+    writer.Key("VALUE", TypedValueToText(m_currentValue));
+    writer.Key("FORMAT", int32_t{m_decimalPlaces});
+    writer.Key("TOLERANCE", int32_t{m_tolerance});
+    writer.Key("ISLIMIT", m_isLimitTolerance);
+    writer.EndBlock();
+}
+
+} // namespace zel

@@ -1,0 +1,117 @@
+// One value of an icon: bound to a cell (row, column) of the inspection
+// report, it carries the reading shown on the slide, its tolerance status,
+// the tolerance bounds it was classified with and its sample-set state.
+#pragma once
+
+#include "platform/Variant.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zel {
+
+class BinaryStream;
+class BlockParser;
+class BlockWriter;
+
+class Value {
+public:
+    Value() = default;
+    Value(const Value&) = delete;
+    Value& operator=(const Value&) = delete;
+    Value(Value&&) = default;
+    Value& operator=(Value&&) = default;
+
+    // Resets every field to its default.
+    void Initialize();
+    // Releases the sample-set log list.
+    void Terminate();
+
+    const std::string& ValueType() const { return m_valueType; }
+    void SetValueType(std::string type) { m_valueType = std::move(type); }
+    int16_t Row() const { return m_row; }
+    void SetRow(int16_t row) { m_row = row; }
+    int16_t Column() const { return m_column; }
+    void SetColumn(int16_t column) { m_column = column; }
+    int16_t GeometricSymbol() const { return m_geometricSymbol; }
+    void SetGeometricSymbol(int16_t symbol) { m_geometricSymbol = symbol; }
+    // Tolerance status: 0 empty, 1 OK, 2 warning, 3 error.
+    int16_t Tolerance() const { return m_tolerance; }
+    void SetTolerance(int16_t status) { m_tolerance = status; }
+    const Variant& CurrentValue() const { return m_currentValue; }
+    void SetCurrentValue(Variant value) { m_currentValue = std::move(value); }
+
+    // The warning zone in percent: the stored fraction times 100, halves to
+    // even (0.745 reads 74, 0.755 reads 76). Error 6 when it does not fit.
+    int16_t Percentage() const;
+    void SetPercentage(int16_t percent) { m_percentage = percent / 100.0; }
+    // The stored fraction itself (0.8 for 80 %), as the files carry it.
+    double PercentageFraction() const { return m_percentage; }
+    void SetPercentageFraction(double fraction) { m_percentage = fraction; }
+
+    bool IsLimitTolerance() const { return m_isLimitTolerance; }
+    void SetIsLimitTolerance(bool limit) { m_isLimitTolerance = limit; }
+    // Decimals shown and rounded to (file key FORMAT).
+    int16_t DecimalPlaces() const { return m_decimalPlaces; }
+    void SetDecimalPlaces(int16_t places) { m_decimalPlaces = places; }
+
+    double PlusTol() const { return m_plusTol; }
+    void SetPlusTol(double bound) { m_plusTol = bound; }
+    double MinusTol() const { return m_minusTol; }
+    void SetMinusTol(double bound) { m_minusTol = bound; }
+    double SoftPlusTol() const { return m_softPlusTol; }
+    void SetSoftPlusTol(double bound) { m_softPlusTol = bound; }
+    double SoftMinusTol() const { return m_softMinusTol; }
+    void SetSoftMinusTol(double bound) { m_softMinusTol = bound; }
+    // The four bounds above are valid.
+    bool GotTols() const { return m_gotTols; }
+    void SetGotTols(bool got) { m_gotTols = got; }
+
+    // Sample-set state of an average show.
+    bool IsAverage() const { return m_isAverage; }
+    void SetIsAverage(bool average) { m_isAverage = average; }
+    int16_t SampleSize() const { return m_sampleSize; }
+    void SetSampleSize(int16_t size) { m_sampleSize = size; }
+    int16_t SummCount() const { return m_summCount; }
+    void SetSummCount(int16_t count) { m_summCount = count; }
+    double Summ() const { return m_summ; }
+    void SetSumm(double sum) { m_summ = sum; }
+
+    // Evaluation, defined with the result evaluation (Evaluation.cpp).
+    bool OutOfTolerance() const;  // status 2 or 3
+    int16_t WorstTolerance() const;
+    std::string DisplayText() const;  // the value as shown on the slide
+
+    // Text file: reads the block whose BLOCK line the parser has just returned.
+    void LoadFromFile(BlockParser& parser);
+    void SaveToFile(BlockWriter& writer) const;
+    // Binary file; version 1 records carry the four bounds.
+    void LoadFromBinary(BinaryStream& stream, int16_t nFormatCtrl);
+    void SaveToBinary(BinaryStream& stream) const;
+
+private:
+    void ReadKey(const std::string& key, const std::string& value);
+
+    std::string m_valueType = "DA";
+    int16_t m_row = 2;
+    int16_t m_column = 4;
+    int16_t m_geometricSymbol = 1;
+    int16_t m_tolerance = 0;
+    Variant m_currentValue;
+    double m_percentage = 0.8;
+    bool m_isLimitTolerance = false;
+    int16_t m_decimalPlaces = 3;
+    double m_plusTol = 0;
+    double m_minusTol = 0;
+    double m_softPlusTol = 0;
+    double m_softMinusTol = 0;
+    bool m_isAverage = false;
+    int16_t m_sampleSize = 0;
+    int16_t m_summCount = 0;
+    double m_summ = 0;
+    std::vector<std::string> m_log;  // history records that contributed to the average
+    bool m_gotTols = false;
+};
+
+} // namespace zel
