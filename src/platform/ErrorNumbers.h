@@ -6,6 +6,7 @@
 
 namespace zel::err {
 
+constexpr int32_t kInvalidProcedureCall = 5;  // an argument outside what the operation accepts
 constexpr int32_t kOverflow = 6;
 constexpr int32_t kSubscriptOutOfRange = 9;  // collection position out of range
 constexpr int32_t kTypeMismatch = 13;
@@ -20,5 +21,6 @@ constexpr int32_t kBlockStructure = 1001;   // structure of block text files
 constexpr int32_t kBlockSyntax = 5000;      // block reader, key creation, history folders
 constexpr int32_t kKeyNotOpened = 5001;     // registry key cannot be opened
 constexpr int32_t kValueNotWritten = 5002;  // registry value cannot be written
+constexpr int32_t kScenarioSyntax = 5003;   // a scenario or bridge event line that cannot be read
 
 } // namespace zel::err

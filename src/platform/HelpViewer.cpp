@@ -1,0 +1,107 @@
+#include "HelpViewer.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace zel {
+
+namespace {
+
+bool EndsWithChm(const std::string& file)
+{
+    if (file.size() < 4)
+        return false;
+    std::string extension = file.substr(file.size() - 4);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".chm";
+}
+
+bool OnPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    if (!path)
+        return false;
+    std::istringstream folders(path);
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+        if (!folder.empty() && ::access((std::filesystem::path(folder) / program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+// Starts the program detached (a grandchild, so no zombie is left behind)
+// with the arguments as they are: nothing is interpreted by a shell.
+void StartDetached(const std::vector<std::string>& command)
+{
+    if (command.empty())
+        return;
+    std::vector<char*> argv;
+    for (const std::string& argument : command)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();
+        if (::fork() == 0) {
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::_exit(0);
+    }
+    if (child > 0) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+}
+
+class ExternalHelpViewer : public HelpViewer {
+public:
+    void Open(const HelpRequest& request) override { StartDetached(HelpViewerCommand(request)); }
+};
+
+HelpViewer*& InstalledViewer()
+{
+    static HelpViewer* viewer = nullptr;
+    return viewer;
+}
+
+} // namespace
+
+std::vector<std::string> HelpViewerCommand(const HelpRequest& request)
+{
+    if (EndsWithChm(request.file)) {
+        // The viewers take no context on their command line; they open the file.
+        for (const char* viewer : {"xchm", "kchmviewer"})
+            if (OnPath(viewer))
+                return {viewer, request.file};
+    }
+    return {"xdg-open", request.file};
+}
+
+void OpenHelp(const HelpRequest& request)
+{
+    static ExternalHelpViewer external;
+    HelpViewer* viewer = InstalledViewer();
+    (viewer ? *viewer : static_cast<HelpViewer&>(external)).Open(request);
+}
+
+HelpViewer* SetHelpViewer(HelpViewer* viewer)
+{
+    HelpViewer* previous = InstalledViewer();
+    InstalledViewer() = viewer;
+    return previous;
+}
+
+RecordingHelpViewer::RecordingHelpViewer() : m_previous(SetHelpViewer(this)) {}
+
+RecordingHelpViewer::~RecordingHelpViewer()
+{
+    SetHelpViewer(m_previous);
+}
+
+} // namespace zel

@@ -1,0 +1,59 @@
+#include "MessageBox.h"
+
+#include <iostream>
+
+namespace zel {
+
+namespace {
+
+class StandardErrorMessageBox : public MessageBoxService {
+public:
+    int Show(const MessageBoxRequest& request) override
+    {
+        std::cerr << request.title << ": " << request.text << std::endl;
+        return kAnswerOk;
+    }
+};
+
+StandardErrorMessageBox& DefaultService()
+{
+    static StandardErrorMessageBox service;
+    return service;
+}
+
+MessageBoxService*& InstalledService()
+{
+    static MessageBoxService* service = nullptr;
+    return service;
+}
+
+} // namespace
+
+int ShowMessageBox(std::string text, std::string title, MessageBoxIcon icon, MessageBoxButtons buttons)
+{
+    MessageBoxService* service = InstalledService();
+    const MessageBoxRequest request{std::move(text), std::move(title), icon, buttons};
+    return (service ? *service : static_cast<MessageBoxService&>(DefaultService())).Show(request);
+}
+
+MessageBoxService* SetMessageBoxService(MessageBoxService* service)
+{
+    MessageBoxService* previous = InstalledService();
+    InstalledService() = service;
+    return previous;
+}
+
+RecordingMessageBox::RecordingMessageBox(int answer) : m_answer(answer), m_previous(SetMessageBoxService(this)) {}
+
+RecordingMessageBox::~RecordingMessageBox()
+{
+    SetMessageBoxService(m_previous);
+}
+
+int RecordingMessageBox::Show(const MessageBoxRequest& request)
+{
+    m_requests.push_back(request);
+    return m_answer;
+}
+
+} // namespace zel

@@ -1,0 +1,60 @@
+// Message boxes raised by core code. Core code never shows a window itself:
+// it hands the request to the installed service (a dialog in the GUI,
+// standard error on the command line, a recorder in tests).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zel {
+
+enum class MessageBoxIcon { None, Critical, Question, Exclamation, Information };
+enum class MessageBoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+
+// The classic answers a box returns.
+constexpr int kAnswerOk = 1;
+constexpr int kAnswerCancel = 2;
+constexpr int kAnswerRetry = 4;
+constexpr int kAnswerYes = 6;
+constexpr int kAnswerNo = 7;
+
+struct MessageBoxRequest {
+    std::string text;
+    std::string title;
+    MessageBoxIcon icon = MessageBoxIcon::None;
+    MessageBoxButtons buttons = MessageBoxButtons::Ok;
+};
+
+class MessageBoxService {
+public:
+    virtual ~MessageBoxService() = default;
+    // Returns the answer: 1 OK, 2 Cancel, 4 Retry, 6 Yes, 7 No.
+    virtual int Show(const MessageBoxRequest& request) = 0;
+};
+
+// Shows the box through the installed service (default: "title: text" on
+// standard error, answered OK).
+int ShowMessageBox(std::string text, std::string title, MessageBoxIcon icon = MessageBoxIcon::None,
+                   MessageBoxButtons buttons = MessageBoxButtons::Ok);
+// Installs a service (nullptr restores the default); returns the previous one.
+MessageBoxService* SetMessageBoxService(MessageBoxService* service);
+
+// Records every request and answers with a fixed code; installed for its
+// lifetime. For tests.
+class RecordingMessageBox : public MessageBoxService {
+public:
+    explicit RecordingMessageBox(int answer = kAnswerOk);
+    ~RecordingMessageBox() override;
+    RecordingMessageBox(const RecordingMessageBox&) = delete;
+    RecordingMessageBox& operator=(const RecordingMessageBox&) = delete;
+
+    int Show(const MessageBoxRequest& request) override;
+    const std::vector<MessageBoxRequest>& Requests() const { return m_requests; }
+
+private:
+    int m_answer;
+    MessageBoxService* m_previous;
+    std::vector<MessageBoxRequest> m_requests;
+};
+
+} // namespace zel

@@ -1,0 +1,63 @@
+#include "platform/ComponentRegistry.h"
+#include "platform/Error.h"
+#include "platform/ErrorNumbers.h"
+#include "platform/MessageBox.h"
+#include "platform/modUtilities.h"
+
+#include <gtest/gtest.h>
+
+using namespace zel;
+
+namespace {
+
+struct Graphic : Component {
+    int Draw() const { return 7; }
+};
+struct Other : Component {};
+
+TEST(ComponentRegistry, CreatesByCaseInsensitiveProgId)
+{
+    auto& registry = ComponentRegistry::Instance();
+    registry.Register("Test.Graphic", [] { return std::make_shared<Graphic>(); });
+    EXPECT_TRUE(registry.IsRegistered("TEST.GRAPHIC"));
+    EXPECT_EQ(registry.CreateAs<Graphic>("test.graphic")->Draw(), 7);
+    EXPECT_NE(registry.Create("Test.Graphic"), registry.Create("Test.Graphic"));  // a new object each time
+
+    const auto errorOf = [&](auto action) {
+        try {
+            action();
+        } catch (const Error& error) {
+            return error;
+        }
+        return Error(0, "", "");
+    };
+    const Error unknown = errorOf([&] { registry.Create("Nobody.There"); });
+    EXPECT_EQ(unknown.Number(), err::kCannotCreateObject);
+    EXPECT_EQ(unknown.Description(), "Cannot create object Nobody.There");
+    EXPECT_EQ(errorOf([&] { registry.CreateAs<Other>("Test.Graphic"); }).Number(), err::kCannotCreateObject);
+    registry.Register("Test.Broken", [] { return std::shared_ptr<Component>(); });
+    EXPECT_EQ(errorOf([&] { registry.Create("Test.Broken"); }).Number(), err::kCannotCreateObject);
+    registry.Unregister("test.graphic");
+    registry.Unregister("test.broken");
+    EXPECT_FALSE(registry.IsRegistered("Test.Graphic"));
+}
+
+TEST(MessageBox, RecorderSeesTheErrorBoxAndRestoresThePreviousService)
+{
+    RecordingMessageBox outer;
+    {
+        RecordingMessageBox inner(kAnswerNo);
+        EXPECT_EQ(ShowMessageBox("Delete?", "Title", MessageBoxIcon::Question, MessageBoxButtons::YesNo), kAnswerNo);
+        ShowErrorMessage(Error(5001, "RegEntry.OpenInternal", "Cannot open X"));
+        ASSERT_EQ(inner.Requests().size(), 2u);
+        const MessageBoxRequest& box = inner.Requests()[1];
+        EXPECT_EQ(box.text, "Cannot open X");
+        EXPECT_EQ(box.title, "Error at RegEntry.OpenInternal");
+        EXPECT_EQ(box.icon, MessageBoxIcon::Exclamation);
+        EXPECT_EQ(box.buttons, MessageBoxButtons::Ok);
+    }
+    EXPECT_EQ(ShowMessageBox("after", "t"), kAnswerOk);
+    EXPECT_EQ(outer.Requests().size(), 1u);
+}
+
+} // namespace
