@@ -14,6 +14,7 @@ constexpr int32_t kFileNotFound = 53;
 constexpr int32_t kInputPastEndOfFile = 62;  // a binary file ends inside a record
 constexpr int32_t kPermissionDenied = 70;
 constexpr int32_t kPathNotFound = 76;
+constexpr int32_t kObjectNotSet = 91;  // a window or object the operation needs is not there
 constexpr int32_t kInvalidUseOfNull = 94;
 constexpr int32_t kCannotCreateObject = 429;
 
