@@ -17,6 +17,7 @@ constexpr int32_t kPathNotFound = 76;
 constexpr int32_t kObjectNotSet = 91;  // a window or object the operation needs is not there
 constexpr int32_t kInvalidUseOfNull = 94;
 constexpr int32_t kCannotCreateObject = 429;
+constexpr int32_t kInvalidPicture = 481;  // a picture file the graphics components cannot read
 
 constexpr int32_t kBlockStructure = 1001;   // structure of block text files
 constexpr int32_t kBlockSyntax = 5000;      // block reader, key creation, history folders
