@@ -1,0 +1,43 @@
+#include "history/LocalClock.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace zel::detail {
+
+namespace {
+constexpr double kSecondsPerDay = 86400.0;
+}
+
+double OleDateFromLocalTime(const std::tm& local)
+{
+    using namespace std::chrono;
+    const year_month_day date{year{local.tm_year + 1900}, month{static_cast<unsigned>(local.tm_mon + 1)},
+                              day{static_cast<unsigned>(local.tm_mday)}};
+    constexpr sys_days kOleEpoch = year{1899} / December / 30;
+    const auto days = (sys_days{date} - kOleEpoch).count();
+    const int seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    return static_cast<double>(days) + seconds / kSecondsPerDay;
+}
+
+double CurrentLocalOleDate()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    // A leap second (tm_sec 60) would spill into the next minute; keep it in this one.
+    if (local.tm_sec > 59)
+        local.tm_sec = 59;
+    return OleDateFromLocalTime(local);
+}
+
+double RoundToSecond(double oleDate)
+{
+    // Dates before 1899-12-30 count the time of day away from the negative
+    // day number, so round the day and the time separately.
+    const double day = std::trunc(oleDate);
+    const double seconds = std::round(std::fabs(oleDate - day) * kSecondsPerDay);
+    return day + std::copysign(seconds / kSecondsPerDay, oleDate == day ? 1.0 : oleDate);
+}
+
+} // namespace zel::detail

@@ -1,0 +1,77 @@
+#include "history/ZELHistoryCollection.h"
+
+#include "history/HistorySupport.h"
+#include "platform/Error.h"
+#include "platform/ErrorNumbers.h"
+#include "platform/RegEntry.h"
+#include "platform/Variant.h"
+#include "platform/modUtilities.h"
+
+#include <algorithm>
+
+namespace zel {
+
+bool ZELHistoryCollection::Initialize(HistoryErrorSink& objMonitor)
+{
+    try {
+        return addFolders(objMonitor);
+    } catch (...) {
+        // A settings key that cannot be opened, or a list without a numeric
+        // count: the history is not in use.
+        return false;
+    }
+}
+
+bool ZELHistoryCollection::addFolders(HistoryErrorSink& objMonitor)
+{
+    RegEntry station;
+    station.OpenKey("ZelStation");
+    const std::string directory = station.GetString("HistoryDirectory");
+    const std::string title = station.GetString("HistoryTitle");
+    int16_t maximum = GetIntegerField(station.GetString("HistoryMaxParts"), 0, kDefaultMaxParts);
+    if (directory.empty() || maximum == 0)
+        return false;
+
+    auto primary = std::make_shared<ZELHistory>();
+    if (!primary->Initialize(objMonitor, directory, title, maximum)) {
+        detail::SignalHistoryError(objMonitor, res::kHistoryUnusable);
+        return false;
+    }
+    m_folders.push_back(std::move(primary));
+
+    if (!station.TestKey("ZelStation\\Historys"))
+        return true;
+    RegEntry list;
+    list.OpenKey("ZelStation\\Historys");
+    const int16_t count = Variant(list.GetString("NumberOfHistorys")).ToInt16();
+    for (int32_t i = 1; i <= count; ++i) {
+        const std::string further = list.GetString("Directory" + std::to_string(i));
+        if (further.empty())
+            break;
+        auto folder = std::make_shared<ZELHistory>();
+        if (folder->Initialize(objMonitor, further, list.GetString("Title" + std::to_string(i)), maximum) &&
+            !FindHistory(folder->Directory(), ""))
+            m_folders.push_back(std::move(folder));
+    }
+    return true;
+}
+
+std::shared_ptr<ZELHistory> ZELHistoryCollection::Item(int32_t nIndex) const
+{
+    if (nIndex < 1 || nIndex > Count())
+        throw Error(err::kSubscriptOutOfRange, "ZELHistoryCollection.Item",
+                    "Subscript out of range: folder " + std::to_string(nIndex) + " of " + std::to_string(Count()));
+    return m_folders[static_cast<size_t>(nIndex - 1)];
+}
+
+std::shared_ptr<ZELHistory> ZELHistoryCollection::FindHistory(const std::string& sDirectory,
+                                                              const std::string& sTitle) const
+{
+    const auto match = std::find_if(m_folders.begin(), m_folders.end(), [&](const auto& folder) {
+        return (sDirectory.empty() || folder->Directory() == sDirectory) &&
+               (sTitle.empty() || folder->Title() == sTitle);
+    });
+    return match == m_folders.end() ? nullptr : *match;
+}
+
+} // namespace zel

@@ -1,0 +1,142 @@
+#include "history/ZELHistoryLog.h"
+
+#include "document/BlockParser.h"
+#include "document/BlockReader.h"
+#include "document/BlockWriter.h"
+#include "document/SlideShow.h"
+#include "document/TextConversions.h"
+#include "history/HistorySupport.h"
+#include "history/LocalClock.h"
+#include "platform/Error.h"
+#include "platform/ErrorNumbers.h"
+#include "platform/FileSystem.h"
+#include "platform/Regional.h"
+#include "platform/modUtilities.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace zel {
+
+namespace {
+
+constexpr const char* kSource = "History.LoadFromFile";
+
+// A value runs to the end of its line, so a line break inside one (a show
+// name read from a binary file may hold one) would split the record and make
+// the whole history file unreadable. It is written as a space instead.
+std::string SingleLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
+double ToTimestamp(const std::string& value)
+{
+    const auto date = Regional::Current().ParseGeneralDate(value);
+    if (!date)
+        throw Error(err::kTypeMismatch, kSource, "Type mismatch: '" + value + "' is not a date");
+    return detail::RoundToSecond(*date);
+}
+
+// True when the file's folder is the folder itself (same directory on disk),
+// so that a FILE= line naming another place never deletes a file there.
+bool LiesInFolder(const std::string& file, const std::string& folder)
+{
+    if (file.empty() || folder.empty())
+        return false;
+    const std::filesystem::path path = fs::NativePath(file);
+    std::error_code error;
+    return std::filesystem::equivalent(path.parent_path(), fs::NativePath(folder), error) && !error;
+}
+
+} // namespace
+
+ZELHistoryLog::ZELHistoryLog(std::string sFolder)
+    : m_folder(std::move(sFolder))
+    , m_timestamp(detail::CurrentLocalOleDate())
+{
+}
+
+void ZELHistoryLog::Initialize()
+{
+    m_timestamp = detail::CurrentLocalOleDate();
+}
+
+std::string ZELHistoryLog::SnapshotPath(const std::string& sDirectory, int16_t nID)
+{
+    return CombinePath(sDirectory, "Hst" + std::to_string(nID) + ".Log");
+}
+
+void ZELHistoryLog::Record(int16_t nID, const std::string& sDirectory, SlideShow& objShow, const std::string& sStatus,
+                           int16_t nTolerance)
+{
+    m_folder = sDirectory;
+    m_id = nID;
+    m_filename = SnapshotPath(sDirectory, nID);
+    m_name = objShow.Name();
+    m_timestamp = detail::CurrentLocalOleDate();
+    m_status = sStatus;
+    m_tolerance = nTolerance;
+    objShow.SaveToBinary(m_filename);
+}
+
+void ZELHistoryLog::LoadFromFile(BlockParser& objParser)
+{
+    ReadBlock(
+        objParser, BlockLevel{kSource, ""}, [this](const std::string& key, const std::string& value) { handleKey(key, value); },
+        [] {});
+}
+
+void ZELHistoryLog::handleKey(const std::string& sKey, const std::string& sValue)
+{
+    if (sKey == "NAME")
+        m_name = sValue;
+    else if (sKey == "FILE")
+        m_filename = sValue;
+    else if (sKey == "ID")
+        m_id = TextToInt16(sValue);
+    else if (sKey == "TOLERANCE")
+        m_tolerance = TextToInt16(sValue);
+    else if (sKey == "STATUS")
+        m_status = sValue;
+    else if (sKey == "TIMESTAMP")
+        m_timestamp = ToTimestamp(sValue);
+    else
+        ReportUnknownKey("HistoryLog Value", sKey, res::kValueLevelTitle);
+}
+
+void ZELHistoryLog::SaveToFile(BlockWriter& objWriter) const
+{
+    objWriter.BeginBlock("Log");
+    objWriter.Key("ID", m_id);
+    objWriter.Key("NAME", SingleLine(m_name));
+    objWriter.Key("STATUS", SingleLine(m_status));
+    objWriter.Key("FILE", SingleLine(m_filename));
+    objWriter.Key("TOLERANCE", m_tolerance);
+    objWriter.Key("TIMESTAMP", Regional::Current().FormatGeneralDate(m_timestamp));
+    objWriter.EndBlock();
+}
+
+void ZELHistoryLog::Destroy() const noexcept
+{
+    try {
+        if (!LiesInFolder(m_filename, m_folder))
+            return;
+        const std::filesystem::path path = fs::NativePath(m_filename);
+        std::error_code error;
+        // Only a file (or a link, which goes itself, not its target); never a
+        // folder. A read-only file needs no attribute change first: deleting
+        // it depends on the folder's permissions.
+        const auto status = std::filesystem::symlink_status(path, error);
+        if (error || !(std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status)))
+            return;
+        std::filesystem::remove(path, error);
+    } catch (...) {
+        // Destroy never fails: a snapshot that cannot be deleted is left behind.
+    }
+}
+
+} // namespace zel

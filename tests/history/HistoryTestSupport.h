@@ -1,0 +1,72 @@
+// Fixtures the history tests share: a recording error sink, fixed regional
+// date formats, and builders for history files and folders.
+#pragma once
+
+#include "history/HistoryErrorSink.h"
+#include "platform/MessageBox.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zeltest {
+
+struct SignalledError {
+    int32_t number;
+    std::string source;
+    std::string message;
+};
+
+class RecordingSink : public zel::HistoryErrorSink {
+public:
+    void SignalError(int32_t nError, const std::string& sSource, const std::string& sMsg) override
+    {
+        errors.push_back({nError, sSource, sMsg});
+    }
+    std::vector<SignalledError> errors;
+};
+
+// Sets the regional short-date and long-time patterns (decimal "."), and
+// restores the environment when it goes away.
+class RegionalScope {
+public:
+    RegionalScope(const std::string& shortDate = "M/d/yyyy", const std::string& longTime = "h:mm:ss tt");
+    ~RegionalScope();
+    RegionalScope(const RegionalScope&) = delete;
+    RegionalScope& operator=(const RegionalScope&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_saved;  // name, old value ("\x01" = unset)
+};
+
+// Base of the history fixtures: a private folder and settings store, English
+// resource strings, fixed regional formats, recorded message boxes and
+// SignalError reports.
+class HistoryTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    TempDir temp;
+    RegionalScope regional;
+    zel::RecordingMessageBox boxes;
+    RecordingSink sink;
+};
+
+// One Log block as the history writes it (CR LF line ends).
+std::string LogBlock(int id, const std::string& name, const std::string& file, int tolerance,
+                     const std::string& timestamp, const std::string& status = "OK");
+
+// "BLOCK History", the blocks, "END".
+std::string HistoryFile(const std::vector<std::string>& logBlocks);
+
+// Turns "\n" into CR LF, so that fixtures can be written as raw strings.
+std::string Crlf(const std::string& text);
+
+// Writes a snapshot-like file with the given content and returns its path.
+std::filesystem::path Touch(const std::filesystem::path& file, const std::string& content = "snapshot");
+
+} // namespace zeltest
