@@ -3,6 +3,7 @@
 // 1..Count, and a position outside that range raises the index error 9.
 #pragma once
 
+#include "document/FeatureIndex.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
 
@@ -55,6 +56,7 @@ public:
     T& Add() { return Append(std::make_unique<T>()); }
     T& Append(std::unique_ptr<T> item)
     {
+        NoteBindingChange();
         m_items.push_back(std::move(item));
         return *m_items.back();
     }
@@ -63,9 +65,14 @@ public:
     {
         if (after < 0 || after > Count())
             ThrowIndexError(after);
+        NoteBindingChange();
         return **m_items.insert(m_items.begin() + after, std::move(item));
     }
-    void RemoveAll() { m_items.clear(); }
+    void RemoveAll()
+    {
+        NoteBindingChange();
+        m_items.clear();
+    }
     // Releases every member (recursively, through their owners).
     void Terminate() { RemoveAll(); }
 
@@ -94,6 +101,8 @@ private:
 
     const char* m_name;
     Storage m_items;
+    // Report dispatch indexes the icons of a show; any change of the members invalidates it.
+    [[no_unique_address]] BindingChangeNotifier m_bindingNotifier;
 };
 
 } // namespace zel::detail

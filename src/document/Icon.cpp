@@ -22,6 +22,7 @@ void Icon::SetSequenceNumber(int32_t number)
     m_isSequenceNumber = true;
     m_name = "#" + std::to_string(number);
     ++m_version;
+    detail::NoteBindingChange();
 }
 
 void Icon::SetFeatureName(const std::string& name)
@@ -30,6 +31,7 @@ void Icon::SetFeatureName(const std::string& name)
     m_isSequenceNumber = false;
     m_name = name;
     ++m_version;
+    detail::NoteBindingChange();
 }
 
 void Icon::SetLeft(int32_t left)

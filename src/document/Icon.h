@@ -3,6 +3,7 @@
 // picture by a leader line, and owning the values it shows.
 #pragma once
 
+#include "document/FeatureIndex.h"
 #include "document/ValueCollection.h"
 
 #include <cstdint>
@@ -82,6 +83,19 @@ public:
     // Evaluation roll-up, defined with the result evaluation (Evaluation.cpp).
     bool IsOutOfTolerance() const;
     int16_t WorstTolerance() const;
+    // Whether the reported feature is the one this icon is bound to; throws
+    // what the component throws.
+    bool MatchesReport(InspectionData& objCore) const;
+    // Refreshes every value from the report and raises Version; the caller
+    // has matched the icon.
+    void ApplyReport(InspectionData& objCore, const RowFlags& bRows, const ColumnFlags& bCols);
+    // Both of the above; false (and nothing changed) when the icon does not match.
+    bool UpdateReport(InspectionData& objCore, const RowFlags& bRows, const ColumnFlags& bCols);
+
+    // Sample sets (SampleSet.cpp): values pair only between icons of the same Name.
+    void InitializeSampleSet(int16_t nSampleSize);
+    void CollectSampleSet(Icon& objAvg, const std::string& sLogFilename) const;
+    void CalculateAverage();
 
     // Text file: reads the block whose BLOCK line the parser has just returned;
     // Version rises by one when the block has ended.
@@ -113,6 +127,7 @@ private:
     int32_t m_fontColor = 0;
     int32_t m_nameColor = kButtonFaceColor;
     int32_t m_leaderColor = 0;
+    [[no_unique_address]] detail::BindingChangeNotifier m_bindingNotifier;  // see FeatureIndex
 };
 
 } // namespace zel

@@ -58,6 +58,13 @@ public:
     // Evaluation roll-up, defined with the result evaluation (Evaluation.cpp).
     bool IsOutOfTolerance() const;
     int16_t WorstTolerance() const;
+    // Every icon in order; returns how many matched the reported feature.
+    int32_t UpdateReport(InspectionData& objCore, const RowFlags& bRows, const ColumnFlags& bCols);
+
+    // Sample sets (SampleSet.cpp): every icon of objAvg meets every icon here.
+    void InitializeSampleSet(int16_t nSampleSize);
+    void CollectSampleSet(Slide& objAvg, const std::string& sLogFilename) const;
+    void CalculateAverage();
 
     void LoadFromFile(BlockParser& parser);
     void SaveToFile(BlockWriter& writer) const;

@@ -3,6 +3,7 @@
 // loaded from and saved to the block text file or the binary file.
 #pragma once
 
+#include "document/FeatureIndex.h"
 #include "document/SlideCollection.h"
 
 #include <cstdint>
@@ -69,6 +70,17 @@ public:
     // some slide other than the active one is out of tolerance.
     bool IsOutOfTolerance() const;
     int16_t WorstTolerance() const;
+    // Refreshes every icon bound to the reported feature, on every slide, in
+    // show order, and returns how many there were. An error of the feature
+    // match (S1D, S6A(0)) reaches the caller.
+    int32_t UpdateReport(InspectionData& objCore, const RowFlags& bRows, const ColumnFlags& bCols);
+
+    // Sample sets (SampleSet.cpp), called on a record's show with the average
+    // show as objAvg: each average value takes the first sample of the same
+    // icon Name, row and column that can contribute.
+    void InitializeSampleSet(int16_t nSampleSize);
+    void CollectSampleSet(SlideShow& objAvg, const std::string& sLogFilename) const;
+    void CalculateAverage();
 
     // Loads a text or binary slide-show file (told apart by the binary magic)
     // into this initialized, empty show. Throws zel::Error: the file system's
@@ -108,6 +120,7 @@ private:
     bool m_binary = false;
     std::string m_versionHeader;
     int16_t m_formatVersion = 0;
+    FeatureIndex m_featureIndex;  // finds the icons a report reaches
 };
 
 } // namespace zel

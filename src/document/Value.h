@@ -3,6 +3,7 @@
 // the tolerance bounds it was classified with and its sample-set state.
 #pragma once
 
+#include "document/Evaluation.h"
 #include "platform/Variant.h"
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 namespace zel {
 
 class BinaryStream;
+class InspectionData;
 class BlockParser;
 class BlockWriter;
 
@@ -82,6 +84,26 @@ public:
     bool OutOfTolerance() const;  // status 2 or 3
     int16_t WorstTolerance() const;
     std::string DisplayText() const;  // the value as shown on the slide
+    // Refreshes the value from the report cell it is bound to and classifies
+    // a deviation; an error ends the update silently, keeping the fields
+    // assigned so far.
+    void UpdateReport(InspectionData& objCore, const RowFlags& bRows, const ColumnFlags& bCols);
+
+    // Sample sets (SampleSet.cpp). The log lists the history records that
+    // contributed, in collection order; InitializeSampleSet keeps it.
+    void InitializeSampleSet(int16_t nSampleSize);
+    // Adds this sample's displayed number to the average value objAvg when
+    // they share row and column, this one was evaluated, objAvg still wants
+    // samples and sLogFilename has not contributed to it yet.
+    void CollectSampleSet(Value& objAvg, const std::string& sLogFilename) const;
+    // True while the value still takes a sample from that record.
+    bool CanCollect(const std::string& sLogFilename) const;
+    // The rounded mean of a deviation value; classified only when the sample
+    // set is complete and bounds are known.
+    void CalculateAverage();
+    void AddLog(const std::string& sFile);
+    int16_t LogCount() const;
+    bool IsLogCol(const std::string& sLog) const;  // exact comparison
 
     // Text file: reads the block whose BLOCK line the parser has just returned.
     void LoadFromFile(BlockParser& parser);

@@ -1,0 +1,225 @@
+// Sample sets: an average show collects the values its history records
+// displayed and replaces each averaged value by their mean.
+#include "document/Evaluation.h"
+#include "document/SlideShow.h"
+
+#include <functional>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+
+namespace zel {
+
+namespace {
+
+// The values of a sample show that can contribute, found by what an average
+// value pairs on: the icon's Name, the row and the column. Each key lists
+// its values in the order the pairwise walk meets them (slide, icon, value).
+class SampleIndex {
+public:
+    explicit SampleIndex(const SlideShow& sample)
+    {
+        for (const Slide& slide : sample.Slides())
+            for (const Icon& icon : slide.Icons())
+                for (const Value& value : icon.Values())
+                    if (value.Tolerance() != status::kEmpty)  // not evaluated in that run
+                        Append({icon.Name(), value.Row(), value.Column()}, value);
+    }
+
+    // Calls contribute(sample) for the candidates of the key in order until
+    // one returns true.
+    template <class Contribute>
+    void ForCandidates(std::string_view name, const Value& average, Contribute&& contribute) const
+    {
+        const auto found = m_heads.find({name, average.Row(), average.Column()});
+        if (found == m_heads.end())
+            return;
+        for (int32_t at = found->second.first; at >= 0; at = m_entries[static_cast<size_t>(at)].next)
+            if (contribute(*m_entries[static_cast<size_t>(at)].value))
+                return;
+    }
+
+private:
+    struct Key {
+        std::string_view name;  // points into the sample show, which outlives the index
+        int16_t row;
+        int16_t column;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const
+        {
+            const size_t cell = (static_cast<size_t>(static_cast<uint16_t>(key.row)) << 16) |
+                                static_cast<uint16_t>(key.column);
+            return std::hash<std::string_view>()(key.name) ^ (cell * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    struct Entry {
+        const Value* value;
+        int32_t next;  // -1 ends the key's list
+    };
+
+    void Append(const Key& key, const Value& value)
+    {
+        const auto position = static_cast<int32_t>(m_entries.size());
+        m_entries.push_back({&value, -1});
+        const auto [slot, inserted] = m_heads.try_emplace(key, position, position);
+        if (!inserted) {
+            m_entries[static_cast<size_t>(slot->second.second)].next = position;
+            slot->second.second = position;
+        }
+    }
+
+    std::vector<Entry> m_entries;
+    std::unordered_map<Key, std::pair<int32_t, int32_t>, KeyHash> m_heads;  // first and last entry
+};
+
+} // namespace
+
+// Value
+
+void Value::InitializeSampleSet(int16_t nSampleSize)
+{
+    m_isAverage = true;
+    m_summ = 0;
+    m_summCount = 0;
+    m_sampleSize = nSampleSize;
+}
+
+void Value::AddLog(const std::string& sFile)
+{
+    m_log.push_back(sFile);
+}
+
+int16_t Value::LogCount() const
+{
+    return static_cast<int16_t>(std::min<size_t>(m_log.size(), std::numeric_limits<int16_t>::max()));
+}
+
+bool Value::IsLogCol(const std::string& sLog) const
+{
+    return std::find(m_log.begin(), m_log.end(), sLog) != m_log.end();
+}
+
+bool Value::CanCollect(const std::string& sLogFilename) const
+{
+    return m_summCount < m_sampleSize && !IsLogCol(sLogFilename);
+}
+
+void Value::CollectSampleSet(Value& objAvg, const std::string& sLogFilename) const
+{
+    if (m_row != objAvg.m_row || m_column != objAvg.m_column || m_tolerance == status::kEmpty)
+        return;
+    if (!objAvg.CanCollect(sLogFilename))
+        return;
+    const std::optional<double> shown = DisplayedNumber(*this);
+    if (!shown)
+        return;
+    objAvg.m_summ += *shown;
+    ++objAvg.m_summCount;
+    objAvg.AddLog(sLogFilename);
+    // The first record that carries bounds supplies them.
+    if (m_gotTols && !objAvg.m_gotTols) {
+        objAvg.m_plusTol = m_plusTol;
+        objAvg.m_minusTol = m_minusTol;
+        objAvg.m_softPlusTol = m_softPlusTol;
+        objAvg.m_softMinusTol = m_softMinusTol;
+        objAvg.m_gotTols = true;
+    }
+}
+
+void Value::CalculateAverage()
+{
+    if (m_column != kDeviationColumn || m_summCount <= 0)
+        return;
+    try {
+        const double mean = RoundToDecimals(m_summ / m_summCount, m_decimalPlaces);
+        m_currentValue = mean;
+        // Only a complete sample set is classified.
+        m_tolerance = (m_summCount == m_sampleSize && m_gotTols) ? ClassifyAgainstBounds(mean, BoundsOf(*this))
+                                                                  : status::kEmpty;
+    } catch (const std::exception&) {
+        // A mean that cannot be rounded leaves the value as it was.
+    }
+}
+
+// Icon
+
+void Icon::InitializeSampleSet(int16_t nSampleSize)
+{
+    for (Value& value : m_values)
+        value.InitializeSampleSet(nSampleSize);
+}
+
+void Icon::CollectSampleSet(Icon& objAvg, const std::string& sLogFilename) const
+{
+    if (m_name != objAvg.m_name)
+        return;
+    for (Value& average : objAvg.m_values)
+        for (const Value& sample : m_values)
+            sample.CollectSampleSet(average, sLogFilename);
+}
+
+void Icon::CalculateAverage()
+{
+    for (Value& value : m_values)
+        value.CalculateAverage();
+}
+
+// Slide
+
+void Slide::InitializeSampleSet(int16_t nSampleSize)
+{
+    for (Icon& icon : m_icons)
+        icon.InitializeSampleSet(nSampleSize);
+}
+
+void Slide::CollectSampleSet(Slide& objAvg, const std::string& sLogFilename) const
+{
+    for (Icon& average : objAvg.m_icons)
+        for (const Icon& sample : m_icons)
+            sample.CollectSampleSet(average, sLogFilename);
+}
+
+void Slide::CalculateAverage()
+{
+    for (Icon& icon : m_icons)
+        icon.CalculateAverage();
+}
+
+// SlideShow
+
+void SlideShow::InitializeSampleSet(int16_t nSampleSize)
+{
+    for (Slide& slide : m_slides)
+        slide.InitializeSampleSet(nSampleSize);
+}
+
+// Every slide of the average show meets every slide of the sample, every icon
+// every icon of the same Name, every value every value: for one average value
+// that is the sample's values of the same icon Name, row and column in show
+// order, of which the first that can contribute does (the record is then in
+// its log). The index finds those directly instead of trying every pair.
+void SlideShow::CollectSampleSet(SlideShow& objAvg, const std::string& sLogFilename) const
+{
+    const SampleIndex samples(*this);
+    for (Slide& slide : objAvg.m_slides)
+        for (Icon& icon : slide.Icons())
+            for (Value& average : icon.Values()) {
+                if (!average.CanCollect(sLogFilename))
+                    continue;
+                const int16_t before = average.SummCount();
+                samples.ForCandidates(icon.Name(), average, [&](const Value& sample) {
+                    sample.CollectSampleSet(average, sLogFilename);
+                    return average.SummCount() != before;
+                });
+            }
+}
+
+void SlideShow::CalculateAverage()
+{
+    for (Slide& slide : m_slides)
+        slide.CalculateAverage();
+}
+
+} // namespace zel
