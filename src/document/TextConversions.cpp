@@ -154,7 +154,9 @@ Variant TextToTypedValue(std::string_view text)
         return Variant(TextToInt32(dataOr("0")));
     if (kind == "SINGLE") {
         const double number = TextToDouble(dataOr("0"));
-        if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max())
+        // Numbers up to half a step above the largest single still round to it.
+        static const double kSingleLimit = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
+        if (std::isfinite(number) && std::fabs(number) >= kSingleLimit)
             ThrowOverflow(data);
         return Variant(static_cast<float>(number));
     }
