@@ -1,5 +1,5 @@
 #include "DocumentTestSupport.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "document/BinaryStream.h"
 #include "platform/Error.h"

@@ -1,6 +1,6 @@
 #include "document/BlockParser.h"
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
 #include "platform/modStringRes.h"

@@ -1,5 +1,5 @@
 #include "DocumentTestSupport.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "document/TextConversions.h"
 #include "platform/Error.h"
