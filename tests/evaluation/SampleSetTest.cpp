@@ -1,0 +1,241 @@
+// Averaging the last runs: which sample reaches which average value, the
+// mean of the displayed numbers, and when the mean is classified.
+#include "Fixtures.h"
+
+#include "support/TestSupport.h"
+#include "document/Evaluation.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using namespace evaltest;
+using zel::SlideShow;
+using zel::Value;
+
+struct Reading {
+    double shown;
+    int16_t status = 1;
+    bool bounds = false;  // carries the bounds below
+    double plusTol = 0.05;
+    double softPlusTol = 0.04;
+};
+
+// A show with one icon per name, each with one deviation value at row 2.
+void Build(SlideShow& show, const std::vector<std::pair<std::string, Reading>>& icons)
+{
+    show.Initialize();
+    zel::Slide& slide = AddSlide(show);
+    for (const auto& [name, reading] : icons) {
+        Value& value = AddValue(AddIcon(slide, name), 2, 4);
+        value.SetCurrentValue(reading.shown);
+        value.SetTolerance(reading.status);
+        if (reading.bounds) {
+            value.SetPlusTol(reading.plusTol);
+            value.SetMinusTol(-reading.plusTol);
+            value.SetSoftPlusTol(reading.softPlusTol);
+            value.SetSoftMinusTol(-reading.softPlusTol);
+            value.SetGotTols(true);
+        }
+    }
+}
+
+Value& FirstValue(SlideShow& show, int slide = 1, int icon = 1)
+{
+    return show.Slides().Item(slide).Icons().Item(icon).Values().Item(1);
+}
+
+// The controller's averaging over records given newest first.
+void Average(SlideShow& average, int16_t size, const std::vector<const SlideShow*>& records)
+{
+    average.InitializeSampleSet(size);
+    int n = 0;
+    for (const SlideShow* record : records)
+        record->CollectSampleSet(average, "Hst" + std::to_string(++n) + ".Log");
+    average.CalculateAverage();
+}
+
+TEST(SampleSet, AveragesTheDisplayedNumbersWithTheBoundsOfTheFirstRecordThatHasThem)
+{
+    SlideShow r1, r2, r3, average;
+    Build(r1, {{"H1", {0.010}}});
+    Build(r2, {{"H1", {0.020, 1, true, 0.05, 0.02}}});
+    Build(r3, {{"H1", {0.040, 3, true, 0.1, 0.08}}});
+    Build(average, {{"H1", {0.010}}});
+    Average(average, 3, {&r1, &r2, &r3});
+
+    const Value& value = FirstValue(average);
+    EXPECT_NEAR(value.Summ(), 0.07, 1e-15);
+    EXPECT_EQ(value.SummCount(), 3);
+    EXPECT_EQ(value.CurrentValue(), zel::Variant(0.023));
+    EXPECT_EQ(value.PlusTol(), 0.05);
+    EXPECT_EQ(value.Tolerance(), 2) << "0.023 lies beyond the warning bound 0.02 of record 2";
+    EXPECT_TRUE(value.IsAverage());
+    EXPECT_EQ(value.LogCount(), 3);
+    EXPECT_TRUE(value.IsLogCol("Hst2.Log"));
+    EXPECT_FALSE(value.IsLogCol("hst2.log"));
+}
+
+TEST(SampleSet, IncompleteOrEmptySetsAreNotClassified)
+{
+    SlideShow r1, r2, r3;
+    Build(r1, {{"H1", {0.010, 1, true}}});
+    Build(r2, {{"H1", {0.030, 1, true}}});
+    Build(r3, {{"H1", {0.500, 0}}});  // not evaluated in that run
+
+    SlideShow twoOfThree;
+    Build(twoOfThree, {{"H1", {0.010}}});
+    Average(twoOfThree, 3, {&r1, &r2, &r3});
+    EXPECT_EQ(FirstValue(twoOfThree).CurrentValue(), zel::Variant(0.02));
+    EXPECT_EQ(FirstValue(twoOfThree).Tolerance(), 0);
+
+    SlideShow sameRecordTwice;
+    Build(sameRecordTwice, {{"H1", {0.010}}});
+    sameRecordTwice.InitializeSampleSet(2);
+    r1.CollectSampleSet(sameRecordTwice, "Hst1.Log");
+    r2.CollectSampleSet(sameRecordTwice, "Hst1.Log");
+    EXPECT_EQ(FirstValue(sameRecordTwice).SummCount(), 1);
+
+    SlideShow sizeZero;
+    Build(sizeZero, {{"H1", {0.777, 3}}});
+    Average(sizeZero, 0, {&r1, &r2});
+    EXPECT_EQ(FirstValue(sizeZero).SummCount(), 0);
+    EXPECT_EQ(FirstValue(sizeZero).CurrentValue(), zel::Variant(0.777));
+    EXPECT_EQ(FirstValue(sizeZero).Tolerance(), 3);
+}
+
+TEST(SampleSet, PairsByIconNameAndTakesTheFirstSampleMet)
+{
+    // The sample: two icons named H1 on different slides, and a renamed one.
+    SlideShow sample;
+    Build(sample, {{"H1", {0.010}}, {"H2-old", {0.5}}});
+    zel::Slide& second = AddSlide(sample);
+    Value& later = AddValue(AddIcon(second, "H1"), 2, 4);
+    later.SetCurrentValue(0.090);
+    later.SetTolerance(1);
+
+    // The average show: H1 on two slides, and H2 after its rename.
+    SlideShow average;
+    Build(average, {{"H1", {0.0}}, {"H2", {0.0}}});
+    AddValue(AddIcon(AddSlide(average), "H1"), 2, 4);
+    Average(average, 1, {&sample});
+
+    EXPECT_EQ(FirstValue(average, 1, 1).CurrentValue(), zel::Variant(0.01));
+    EXPECT_EQ(FirstValue(average, 2, 1).CurrentValue(), zel::Variant(0.01)) << "each H1 collects on its own";
+    EXPECT_EQ(FirstValue(average, 1, 2).SummCount(), 0) << "a renamed icon no longer collects";
+}
+
+TEST(SampleSet, ASampleWhoseTextIsNoNumberLeavesTheTurnToTheNext)
+{
+    SlideShow sample;
+    Build(sample, {{"H1", {0.0, 1}}, {"H1", {0.030}}});
+    FirstValue(sample).SetCurrentValue("n/a");
+    SlideShow average;
+    Build(average, {{"H1", {0.0}}});
+    Average(average, 1, {&sample});
+    EXPECT_EQ(FirstValue(average).CurrentValue(), zel::Variant(0.03));
+}
+
+TEST(SampleSet, ZeroShownWithoutDecimalsCountsAsZero)
+{
+    SlideShow sample;
+    Build(sample, {{"H1", {0.3}}, {"H2", {2.0}}});
+    for (int icon = 1; icon <= 2; ++icon)
+        sample.Slides().Item(1).Icons().Item(icon).Values().Item(1).SetDecimalPlaces(0);
+    SlideShow average;
+    Build(average, {{"H1", {9.0}}, {"H2", {9.0}}});
+    Average(average, 1, {&sample});
+    EXPECT_EQ(FirstValue(average, 1, 1).Summ(), 0.0);  // shown as "."
+    EXPECT_EQ(FirstValue(average, 1, 2).Summ(), 2.0);  // shown as "2."
+}
+
+// The show-level collection takes shortcuts; it must leave every average
+// value as the every-slide-with-every-slide pairing does.
+TEST(SampleSet, ShowLevelCollectionMatchesThePairwiseWalk)
+{
+    auto build = [](SlideShow& show, unsigned seed) {
+        std::mt19937 random(seed);
+        show.Initialize();
+        for (int s = 0; s < 4; ++s) {
+            zel::Slide& slide = AddSlide(show);
+            for (int i = 0; i < 5; ++i) {
+                zel::Icon& icon = AddIcon(slide, "F" + std::to_string(random() % 6));
+                for (int v = 0; v < 3; ++v) {
+                    Value& value = AddValue(icon, static_cast<int16_t>(random() % 3), static_cast<int16_t>(3 + random() % 2));
+                    value.SetTolerance(static_cast<int16_t>(random() % 4));
+                    value.SetCurrentValue(random() % 7 == 0 ? zel::Variant("x") : zel::Variant((random() % 200) / 1000.0));
+                    value.SetGotTols(random() % 2 == 0);
+                    value.SetPlusTol((random() % 100) / 1000.0);
+                }
+            }
+        }
+    };
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SlideShow fast, walked;
+        build(fast, seed);
+        build(walked, seed);
+        fast.InitializeSampleSet(3);
+        walked.InitializeSampleSet(3);
+        for (unsigned record = 0; record < 4; ++record) {
+            SlideShow sample;
+            build(sample, seed * 100 + record % 3);  // the last record repeats a file name
+            const std::string file = "Hst" + std::to_string(record % 3) + ".Log";
+            sample.CollectSampleSet(fast, file);
+            for (zel::Slide& averageSlide : walked.Slides())
+                for (const zel::Slide& sampleSlide : sample.Slides())
+                    sampleSlide.CollectSampleSet(averageSlide, file);
+        }
+        fast.CalculateAverage();
+        walked.CalculateAverage();
+        for (int s = 1; s <= fast.Slides().Count(); ++s)
+            for (int i = 1; i <= 5; ++i)
+                for (int v = 1; v <= 3; ++v) {
+                    const Value& a = fast.Slides().Item(s).Icons().Item(i).Values().Item(v);
+                    const Value& b = walked.Slides().Item(s).Icons().Item(i).Values().Item(v);
+                    EXPECT_EQ(a.Summ(), b.Summ());
+                    EXPECT_EQ(a.SummCount(), b.SummCount());
+                    EXPECT_EQ(a.LogCount(), b.LogCount());
+                    EXPECT_EQ(a.PlusTol(), b.PlusTol());
+                    EXPECT_EQ(a.CurrentValue(), b.CurrentValue());
+                    EXPECT_EQ(a.Tolerance(), b.Tolerance());
+                }
+    }
+}
+
+// Records as the history files them: evaluated shows saved in the binary form.
+TEST(SampleSet, AveragesSnapshotsReadBackFromBinaryFiles)
+{
+    zeltest::TempDir dir;
+    const double deviations[] = {0.0123, 0.0456, -0.0301};
+    std::vector<std::string> files;
+    for (double deviation : deviations) {
+        SlideShow run;
+        run.Initialize();
+        AddValue(AddIcon(AddSlide(run), "HOLE1"), 2, 4);
+        ReportedData core(RowReport("ANPD:C", "HOLE1", 2, {0.0, 0.0, 0.05, 0.05, deviation}, 3));
+        const zel::ReportFlags flags = zel::DecodeReportFormat("ANPD:C");
+        ASSERT_EQ(run.UpdateReport(core, flags.bRows, flags.bCols), 1);
+        files.push_back((dir / ("Hst" + std::to_string(files.size() + 1) + ".Log")).string());
+        ASSERT_TRUE(run.SaveToBinary(files.back()));
+    }
+    SlideShow average;
+    average.Initialize();
+    average.LoadFromFile(files.back());
+    average.InitializeSampleSet(3);
+    for (auto file = files.rbegin(); file != files.rend(); ++file) {
+        SlideShow record;
+        record.Initialize();
+        record.LoadFromFile(*file);
+        record.CollectSampleSet(average, *file);
+    }
+    average.CalculateAverage();
+    const Value& value = FirstValue(average);
+    EXPECT_EQ(value.CurrentValue(), zel::Variant(0.009));  // (.012 + .046 - .030) / 3 = .00933
+    EXPECT_EQ(value.Tolerance(), 1);
+    EXPECT_EQ(value.DisplayText(), ".009");
+}
+
+} // namespace
