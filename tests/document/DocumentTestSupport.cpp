@@ -1,5 +1,9 @@
 #include "DocumentTestSupport.h"
 
+#include "platform/modStringRes.h"
+
+#include <gtest/gtest.h>
+
 namespace zeltest {
 
 zel::SlideShow RichShow()
@@ -69,3 +73,20 @@ zel::SlideShow LoadShow(std::string bytes)
 }
 
 } // namespace zeltest
+
+namespace {
+
+// The resource strings the document raises and shows come from the English
+// catalogs, as after a normal start-up.
+class EnglishResources : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        zel::ResetResources();
+        zel::SetResourceLanguage(1033);
+    }
+};
+
+const auto* const kEnglishResources = ::testing::AddGlobalTestEnvironment(new EnglishResources);
+
+} // namespace

@@ -267,6 +267,7 @@ TEST(SlideShowTextTest, StructureErrorsName1001AndTheLine)
          FormatResString(30081, {"BLOCK", "1", "SLIDESHOW", "SLIDE"})},
         {"text after the end", "BLOCK SlideShow\r\nEND\r\n\r\nNAME=late\r\n", 30085, FormatResString(30087, {"4"})},
     };
+    ASSERT_FALSE(GetResString(30081).empty());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Error error = LoadError(c.text);

@@ -1,0 +1,113 @@
+// zelmon show check|convert|dump: load a slide show (text or binary) as the
+// monitor would, and report, convert or print it. The message boxes the load
+// raises (unknown keys, unreadable files) are collected and printed.
+#include "Command.h"
+
+#include "document/SlideShow.h"
+#include "platform/Error.h"
+#include "platform/MessageBox.h"
+
+#include <iostream>
+
+namespace zelmon {
+namespace {
+
+void PrintMessages(const zel::RecordingMessageBox& boxes, std::ostream& out)
+{
+    for (const auto& request : boxes.Requests())
+        out << "message: " << request.title << ": " << request.text << "\n";
+}
+
+// Loads the show; on failure prints the messages and the error and returns false.
+bool Load(zel::SlideShow& show, const std::string& file, const zel::RecordingMessageBox& boxes)
+{
+    try {
+        show.LoadFromFile(file);
+        return true;
+    } catch (const zel::Error& error) {
+        PrintMessages(boxes, std::cerr);
+        std::cerr << error.Report() << "\n";
+        return false;
+    }
+}
+
+int Check(const Command& command, const Args& args)
+{
+    if (args.size() != 1)
+        return PrintUsage(command, true);
+    const zel::RecordingMessageBox boxes;
+    zel::SlideShow show;
+    if (!Load(show, args[0], boxes))
+        return 1;
+
+    int32_t icons = 0, values = 0;
+    for (const zel::Slide& slide : show.Slides()) {
+        icons += slide.Icons().Count();
+        for (const zel::Icon& icon : slide.Icons())
+            values += icon.Values().Count();
+    }
+    std::cout << "file: " << args[0] << "\n"
+              << "format: " << (show.Binary() ? "binary" : "text") << "\n";
+    if (show.Binary())
+        std::cout << "version: " << show.FormatVersion() << "\n";
+    std::cout << "name: " << show.Name() << "\n"
+              << "slides: " << show.Slides().Count() << "\n"
+              << "icons: " << icons << "\n"
+              << "values: " << values << "\n"
+              << "messages: " << boxes.Requests().size() << "\n";
+    PrintMessages(boxes, std::cout);
+    return 0;
+}
+
+int Convert(const Command& command, const Args& args)
+{
+    if (args.size() != 3 || (args[2] != "--text" && args[2] != "--binary"))
+        return PrintUsage(command, true);
+    zel::SlideShow show;
+    {
+        const zel::RecordingMessageBox boxes;
+        if (!Load(show, args[0], boxes))
+            return 1;
+        PrintMessages(boxes, std::cerr);
+    }
+    // A failed save shows its message box through the default service (standard error).
+    const bool saved = args[2] == "--text" ? show.SaveToFile(args[1]) : show.SaveToBinary(args[1]);
+    return saved ? 0 : 1;
+}
+
+int Dump(const Command& command, const Args& args)
+{
+    if (args.size() != 1)
+        return PrintUsage(command, true);
+    zel::SlideShow show;
+    {
+        const zel::RecordingMessageBox boxes;
+        if (!Load(show, args[0], boxes))
+            return 1;
+        PrintMessages(boxes, std::cerr);
+    }
+    const std::string text = show.ToText();
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return std::cout.flush() ? 0 : 1;
+}
+
+Command Make(std::string name, std::string usage, std::string summary, int (*run)(const Command&, const Args&))
+{
+    Command command{std::move(name), std::move(usage), std::move(summary), {}};
+    command.run = [command, run](const Args& args) { return run(command, args); };
+    return command;
+}
+
+const Registration kCheck(Make("show check", "FILE",
+                               "load a slide show (text or binary) and print its format, version, counts "
+                               "and the messages shown while loading",
+                               Check));
+const Registration kConvert(Make("show convert", "IN OUT --text|--binary",
+                                 "load a slide show and save it as a text or a binary file", Convert));
+const Registration kDump(Make("show dump", "FILE",
+                              "write the text form of a slide show to standard output, byte for byte as "
+                              "saving it would",
+                              Dump));
+
+} // namespace
+} // namespace zelmon
