@@ -1,0 +1,189 @@
+// zelmon history list|file|folders: the inspection history from the command
+// line. Folder problems the monitor would post to its host are printed on
+// standard error here.
+#include "Command.h"
+
+#include "document/SlideShow.h"
+#include "history/HistoryErrorSink.h"
+#include "history/ZELHistory.h"
+#include "history/ZELHistoryCollection.h"
+#include "platform/Error.h"
+#include "platform/FileSystem.h"
+#include "platform/Regional.h"
+#include "platform/modStringRes.h"
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+namespace zelmon {
+namespace {
+
+constexpr int32_t kResRunEndedEmpty = 30108;  // 30108..30111: ended with status 0..3
+
+class StderrSink : public zel::HistoryErrorSink {
+public:
+    void SignalError(int32_t nError, const std::string& sSource, const std::string& sMsg) override
+    {
+        std::cerr << zel::Error(nError, sSource, sMsg).Report() << "\n";
+    }
+};
+
+// A folder given relative to the working directory is made absolute, so that
+// the snapshot paths filed in History.log stay valid wherever it is read.
+// Host paths (a drive "X:" or a leading separator) are kept as they are.
+std::string AbsoluteFolder(const std::string& directory)
+{
+    const bool hostAbsolute = (directory.size() >= 2 && directory[1] == ':') || directory.starts_with('/') ||
+                              directory.starts_with('\\');
+    if (hostAbsolute || directory.empty())
+        return directory;
+    auto path = (std::filesystem::current_path() / directory).lexically_normal().string();
+    if (path.size() > 1 && path.ends_with('/'))
+        path.pop_back();
+    return path;
+}
+
+// Opens a folder as the monitor does; on failure prints why and returns false.
+bool OpenFolder(zel::ZELHistory& folder, zel::HistoryErrorSink& sink, const std::string& directory,
+                int16_t maximum)
+{
+    if (folder.Initialize(sink, AbsoluteFolder(directory), "", maximum))
+        return true;
+    if (folder.LoadError())
+        std::cerr << folder.LoadError()->Report() << "\n";
+    return false;
+}
+
+std::optional<int16_t> ParseInt16(const std::string& text)
+{
+    int16_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+int List(const Args& args)
+{
+    if (args.size() != 1)
+        return -1;
+    StderrSink sink;
+    zel::ZELHistory folder;
+    if (!OpenFolder(folder, sink, args[0], 0))
+        return 1;
+    const auto& logs = folder.HistoryLogs();
+    for (int32_t i = 1; i <= logs.Count(); ++i) {
+        const auto record = logs.Item(i);
+        std::cout << record->ID() << '\t' << zel::Regional::Current().FormatGeneralDate(record->Timestamp()) << '\t'
+                  << record->Tolerance() << '\t' << record->Status() << '\t' << record->Name() << '\t'
+                  << record->Filename() << '\n';
+    }
+    return 0;
+}
+
+struct FileOptions {
+    std::string directory, show;
+    std::optional<std::string> status;
+    std::optional<int16_t> tolerance;
+    int16_t maximum = 0;  // 0: the folder's default
+};
+
+std::optional<FileOptions> ParseFileOptions(const Args& args)
+{
+    FileOptions options;
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--status" && hasValue) {
+            options.status = args[++i];
+        } else if (args[i] == "--tolerance" && hasValue) {
+            options.tolerance = ParseInt16(args[++i]);
+            if (!options.tolerance || *options.tolerance < 0 || *options.tolerance > 3)
+                return std::nullopt;
+        } else if (args[i] == "--max" && hasValue) {
+            const auto maximum = ParseInt16(args[++i]);
+            if (!maximum || *maximum < 1)
+                return std::nullopt;
+            options.maximum = *maximum;
+        } else if (args[i].starts_with("--")) {
+            return std::nullopt;
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() != 2)
+        return std::nullopt;
+    options.directory = positional[0];
+    options.show = positional[1];
+    return options;
+}
+
+int File(const Args& args)
+{
+    const auto options = ParseFileOptions(args);
+    if (!options)
+        return -1;
+    zel::SlideShow show;
+    show.Initialize();
+    show.LoadFromFile(options->show);  // an unreadable show ends here with its error
+
+    StderrSink sink;
+    zel::ZELHistory folder;
+    if (!OpenFolder(folder, sink, options->directory, options->maximum))
+        return 1;
+    const int16_t tolerance = options->tolerance.value_or(show.WorstTolerance());
+    const std::string status = options->status.value_or(zel::GetResString(kResRunEndedEmpty + tolerance));
+    const auto record = folder.HistoryLogs().Append(show, status, tolerance);
+    const bool saved = folder.SaveToFile();
+    if (!zel::fs::FileExists(record->Filename()) || !saved)
+        return 1;  // the message box on standard error said why
+    std::cout << "record " << record->ID() << " filed in " << folder.Directory() << "\n  snapshot: "
+              << record->Filename() << "\n  history:  " << folder.HistoryFile() << "\n";
+    return 0;
+}
+
+int Folders(const Args& args)
+{
+    if (!args.empty())
+        return -1;
+    StderrSink sink;
+    zel::ZELHistoryCollection folders;
+    if (!folders.Initialize(sink)) {
+        std::cerr << "zelmon: no history folder is in use (settings key ZelStation)\n";
+        return 1;
+    }
+    for (int32_t i = 1; i <= folders.Count(); ++i) {
+        const auto folder = folders.Item(i);
+        std::cout << i << '\t' << folder->Directory() << '\t' << folder->Title() << '\t'
+                  << folder->HistoryLogs().Count() << '\n';
+    }
+    return 0;
+}
+
+// Runs a subcommand; -1 from it means bad arguments.
+Command Make(std::string name, std::string usage, std::string summary, int (*run)(const Args&))
+{
+    Command command{std::move(name), std::move(usage), std::move(summary), {}};
+    command.run = [command, run](const Args& args) {
+        const int code = run(args);
+        return code < 0 ? PrintUsage(command, true) : code;
+    };
+    return command;
+}
+
+const Registration kList(Make("history list", "DIR",
+                              "list the records of a history folder, newest first: ID, timestamp, tolerance, "
+                              "status, name, snapshot file",
+                              List));
+const Registration kFile(Make("history file", "DIR SHOW [--status TEXT] [--tolerance N] [--max M]",
+                              "file a slide show (text or binary) as a new record of the history folder; "
+                              "tolerance defaults to the show's worst status, status to its run-end text",
+                              File));
+const Registration kFolders(Make("history folders", "",
+                                 "list the history folders of the settings: position, directory, title, records",
+                                 Folders));
+
+} // namespace
+} // namespace zelmon
