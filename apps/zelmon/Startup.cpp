@@ -1,16 +1,74 @@
 #include "Startup.h"
 
+#include "platform/Error.h"
+#include "platform/ErrorNumbers.h"
+#include "platform/RegEntry.h"
+#include "platform/Variant.h"
+#include "platform/modStringRes.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace zelmon {
 
+namespace {
+
+constexpr int32_t kDefaultLanguage = 1033;
+
+// "DefaultLanguage" of "Orvane\Settings"; 1033 when it is missing, empty,
+// not a number, or the settings cannot be read.
+int32_t StartupLanguage()
+{
+    try {
+        zel::RegEntry settings;
+        if (!settings.TestKey("Orvane\\Settings"))
+            return kDefaultLanguage;
+        settings.OpenKey("Orvane\\Settings");
+        const std::string value = settings.GetString("DefaultLanguage");
+        return value.empty() ? kDefaultLanguage : zel::Variant(value).ToInt32();
+    } catch (const zel::Error&) {
+        return kDefaultLanguage;
+    }
+}
+
+// Takes "--language LCID" (or "--language=LCID") out of the arguments.
+std::optional<int32_t> TakeLanguageOption(Args& args)
+{
+    std::optional<int32_t> language;
+    for (auto it = args.begin(); it != args.end();) {
+        std::string value;
+        size_t taken = 0;
+        if (*it == "--language") {
+            if (it + 1 == args.end())
+                throw zel::Error(zel::err::kTypeMismatch, "zelmon", "--language needs a language number (e.g. 1031)");
+            value = *(it + 1);
+            taken = 2;
+        } else if (it->rfind("--language=", 0) == 0) {
+            value = it->substr(11);
+            taken = 1;
+        } else {
+            ++it;
+            continue;
+        }
+        try {
+            language = zel::Variant(value).ToInt32();
+        } catch (const zel::Error&) {
+            throw zel::Error(zel::err::kTypeMismatch, "zelmon", "--language needs a language number, not '" + value + "'");
+        }
+        it = args.erase(it, it + static_cast<std::ptrdiff_t>(taken));
+    }
+    return language;
+}
+
+} // namespace
+
 void ApplyStartup(Args& args)
 {
-    // The language catalogs arrive with the string service; until then only
-    // the option itself is removed.
-    auto it = std::find(args.begin(), args.end(), "--language");
-    if (it != args.end())
-        args.erase(it, std::min(it + 2, args.end()));
+    const std::optional<int32_t> requested = TakeLanguageOption(args);
+    const int32_t language = requested.value_or(StartupLanguage());
+    zel::SetResourceLanguage(language);
+    zel::ResetResources();
+    zel::FindHelpFile(language, "RV");
 }
 
 } // namespace zelmon

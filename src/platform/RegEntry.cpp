@@ -28,7 +28,7 @@ std::string WithReason(std::string text, const Error* cause)
 
 } // namespace
 
-RegEntry::RegEntry() : m_basePath("SOFTWARE\\Carvell") {}
+RegEntry::RegEntry() : m_basePath(kBasePath) {}
 
 RegEntry::~RegEntry() = default;
 

@@ -43,6 +43,8 @@ public:
     // returns the collection's new size; 0 without a key or on any failure.
     int16_t Query(std::vector<std::string>& names) const;
 
+    // The base every key path is relative to.
+    static constexpr const char* kBasePath = "SOFTWARE\\Carvell";
     // Longest value data and subkey name the registry calls read.
     static constexpr size_t kMaxDataBytes = 255;
 

@@ -139,6 +139,9 @@ SettingsStore::SettingsStore(std::filesystem::path file) : m_file(std::move(file
                 Fail(err::kKeyNotOpened, "cannot open");
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
+        // With write-ahead logging, NORMAL still survives a crashed process;
+        // only the last commits before a power loss may be lost.
+        Execute("PRAGMA synchronous=NORMAL");
         Begin();
         Execute("CREATE TABLE IF NOT EXISTS keys("
                 " path_fold TEXT PRIMARY KEY, parent_fold TEXT NOT NULL,"

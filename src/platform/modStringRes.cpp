@@ -139,6 +139,11 @@ std::string GetResString(int32_t id)
 
 std::string FormatResString(int32_t id, std::initializer_list<std::string> args)
 {
+    return FormatResString(id, std::span<const std::string>(args.begin(), args.size()));
+}
+
+std::string FormatResString(int32_t id, std::span<const std::string> args)
+{
     if (!State().ready)
         return {};
     std::string text = GetResString(id);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,7 @@ std::string GetResString(int32_t id);
 // GetResString with %0%..%9% replaced by the arguments in order, each left
 // to right; placeholders without an argument stay.
 std::string FormatResString(int32_t id, std::initializer_list<std::string> args = {});
+std::string FormatResString(int32_t id, std::span<const std::string> args);
 // "@NUMBER" gives that string (error 13 when NUMBER is not a number), one
 // character stays as it is, anything else is put in square brackets.
 std::string ResolveCaption(std::string_view text);
