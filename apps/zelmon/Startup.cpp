@@ -2,34 +2,14 @@
 
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
-#include "platform/RegEntry.h"
+#include "platform/ProcessStartup.h"
 #include "platform/Variant.h"
-#include "platform/modStringRes.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace zelmon {
 
 namespace {
-
-constexpr int32_t kDefaultLanguage = 1033;
-
-// "DefaultLanguage" of "Orvane\Settings"; 1033 when it is missing, empty,
-// not a number, or the settings cannot be read.
-int32_t StartupLanguage()
-{
-    try {
-        zel::RegEntry settings;
-        if (!settings.TestKey("Orvane\\Settings"))
-            return kDefaultLanguage;
-        settings.OpenKey("Orvane\\Settings");
-        const std::string value = settings.GetString("DefaultLanguage");
-        return value.empty() ? kDefaultLanguage : zel::Variant(value).ToInt32();
-    } catch (const zel::Error&) {
-        return kDefaultLanguage;
-    }
-}
 
 // Takes "--language LCID" (or "--language=LCID") out of the arguments.
 std::optional<int32_t> TakeLanguageOption(Args& args)
@@ -53,7 +33,8 @@ std::optional<int32_t> TakeLanguageOption(Args& args)
         try {
             language = zel::Variant(value).ToInt32();
         } catch (const zel::Error&) {
-            throw zel::Error(zel::err::kTypeMismatch, "zelmon", "--language needs a language number, not '" + value + "'");
+            throw zel::Error(zel::err::kTypeMismatch, "zelmon",
+                             "--language needs a language number, not '" + value + "'");
         }
         it = args.erase(it, it + static_cast<std::ptrdiff_t>(taken));
     }
@@ -64,11 +45,7 @@ std::optional<int32_t> TakeLanguageOption(Args& args)
 
 void ApplyStartup(Args& args)
 {
-    const std::optional<int32_t> requested = TakeLanguageOption(args);
-    const int32_t language = requested.value_or(StartupLanguage());
-    zel::SetResourceLanguage(language);
-    zel::ResetResources();
-    zel::FindHelpFile(language, "RV");
+    zel::RunProcessStartup(TakeLanguageOption(args));
 }
 
 } // namespace zelmon
