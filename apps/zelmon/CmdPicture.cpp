@@ -1,0 +1,140 @@
+// "zelmon picture render": draws a metafile or a bitmap into a PNG file, the
+// way a slide shows it, so that pictures can be checked without a monitor.
+#include "Command.h"
+
+#include "graphics/Bitmap.h"
+#include "graphics/Metafile.h"
+
+#include "platform/Error.h"
+#include "platform/ErrorNumbers.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <regex>
+
+namespace zelmon {
+
+namespace {
+
+struct RenderArguments {
+    std::string input;
+    std::string output;
+    std::optional<QSize> size;
+};
+
+std::optional<QSize> parseSize(const std::string& text)
+{
+    static const std::regex pattern(R"((\d{1,5})[xX](\d{1,5}))");
+    std::smatch match;
+    if (!std::regex_match(text, match, pattern))
+        return std::nullopt;
+    const int width = std::stoi(match[1]), height = std::stoi(match[2]);
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    return QSize(width, height);
+}
+
+std::optional<RenderArguments> parseArguments(const Args& args)
+{
+    RenderArguments parsed;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] == "-o" || args[i] == "--output") && i + 1 < args.size()) {
+            parsed.output = args[++i];
+        } else if (args[i] == "--size" && i + 1 < args.size()) {
+            parsed.size = parseSize(args[++i]);
+            if (!parsed.size)
+                return std::nullopt;
+        } else if (parsed.input.empty() && !args[i].starts_with("-")) {
+            parsed.input = args[i];
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (parsed.input.empty() || parsed.output.empty())
+        return std::nullopt;
+    return parsed;
+}
+
+// Text drawing needs a GUI application; without a display the offscreen
+// platform serves.
+std::unique_ptr<QGuiApplication> makeApplication()
+{
+    if (QGuiApplication::instance())
+        return nullptr;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "zelmon";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+QImage whiteCanvas(QSize size)
+{
+    QImage canvas(size, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    return canvas;
+}
+
+// Metafile first; a file that is no metafile gets its chance as a bitmap.
+QImage render(const RenderArguments& arguments)
+{
+    zel::Metafile metafile;
+    try {
+        metafile.LoadFile(arguments.input);
+        const QSize size = arguments.size.value_or(QSize(metafile.Width(), metafile.Height()));
+        QImage canvas = whiteCanvas(size);
+        QPainter painter(&canvas);
+        metafile.Draw(painter, 0, 0, size.width(), size.height());
+        return canvas;
+    } catch (const zel::Error& error) {
+        if (error.Number() != zel::err::kInvalidPicture)
+            throw;
+    }
+    zel::Bitmap bitmap;
+    bitmap.LoadFile(arguments.input);
+    QImage canvas = whiteCanvas(arguments.size.value_or(QSize(bitmap.Width(), bitmap.Height())));
+    QPainter painter(&canvas);
+    bitmap.Draw(painter, 0, 0);
+    return canvas;
+}
+
+int runRender(const Args& args);
+
+Command renderCommand()
+{
+    return {"picture render", "FILE -o OUT.png [--size WxH]",
+            "draw a metafile (.wmf, .emf) scaled to the size (default: its own frame at 96 dpi) "
+            "or a bitmap at its size into a PNG file",
+            runRender};
+}
+
+const Registration kRender(renderCommand());
+
+int runRender(const Args& args)
+{
+    const auto arguments = parseArguments(args);
+    if (!arguments)
+        return PrintUsage(renderCommand(), true);
+    const auto application = makeApplication();
+    try {
+        const QImage image = render(*arguments);
+        if (!image.save(QString::fromStdString(arguments->output), "PNG")) {
+            std::cerr << "zelmon: cannot write " << arguments->output << "\n";
+            return 1;
+        }
+    } catch (const zel::Error& error) {
+        std::cerr << "zelmon: cannot read " << arguments->input << ": " << error.Description() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+} // namespace zelmon
