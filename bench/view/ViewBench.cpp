@@ -1,0 +1,106 @@
+// Drawing a slide of 50 icons with 4 values each on the offscreen platform:
+// a full frame (host, picture, leaders and every icon window), and a report
+// that changes one icon followed by TestRepaint, which must repaint that
+// icon window alone.
+#include "document/Slide.h"
+#include "view/SlideArea.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kIcons = 50;
+constexpr int kValues = 4;
+
+void FillSlide(zel::Slide& slide)
+{
+    slide.SetName("Benchmark slide");
+    for (int i = 0; i < kIcons; ++i) {
+        zel::Icon& icon = slide.Icons().Add();
+        icon.SetFeatureName("FEATURE" + std::to_string(i));
+        icon.SetLeft(20 + (i % 10) * 95);
+        icon.SetTop(60 + (i / 10) * 185);
+        icon.SetLeaderX((i * 37) % 1000);
+        icon.SetLeaderY((i * 53) % 1000);
+        for (int v = 0; v < kValues; ++v) {
+            zel::Value& value = icon.Values().Add();
+            value.SetGeometricSymbol(static_cast<int16_t>(1 + (i + v) % 25));
+            value.SetColumn(static_cast<int16_t>(v == 0 ? 4 : v));
+            value.SetTolerance(static_cast<int16_t>((i + v) % 4));
+            value.SetCurrentValue(zel::Variant(0.001 * (i * kValues + v)));
+        }
+    }
+}
+
+// The slide shown on a 1024 x 600 host, every pending paint done.
+struct ShownSlide {
+    ShownSlide()
+    {
+        FillSlide(slide);
+        area.Host().resize(1024, 600);
+        area.Host().show();
+        area.View().SetSlide(&slide);
+        QCoreApplication::processEvents();
+    }
+    zel::Slide slide;
+    zel::SlideArea area;
+};
+
+void BM_PaintFrame(benchmark::State& state)
+{
+    ShownSlide shown;
+    const int64_t iconPaints = shown.area.IconPaintCount();
+    for (auto _ : state)
+        shown.area.Host().repaint();
+    state.counters["icon_paints_per_frame"] =
+        static_cast<double>(shown.area.IconPaintCount() - iconPaints) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PaintFrame)->Unit(benchmark::kMillisecond);
+
+void BM_ReportThenTestRepaint(benchmark::State& state)
+{
+    ShownSlide shown;
+    zel::Icon& icon = shown.slide.Icons().Item(kIcons / 2);
+    const int64_t iconPaints = shown.area.IconPaintCount();
+    const int64_t hostPaints = shown.area.HostPaintCount();
+    int16_t status = 0;
+    for (auto _ : state) {
+        // What a report does to the icon it matches: new readings, a new status, Version + 1.
+        status = static_cast<int16_t>((status + 1) % 4);
+        for (zel::Value& value : icon.Values())
+            value.SetTolerance(status);
+        icon.IncrementVersion();
+        shown.area.View().TestRepaint();
+    }
+    const auto perReport = [&state](int64_t paints) {
+        return static_cast<double>(paints) / static_cast<double>(state.iterations());
+    };
+    state.counters["icon_paints_per_report"] = perReport(shown.area.IconPaintCount() - iconPaints);
+    state.counters["host_paints_per_report"] = perReport(shown.area.HostPaintCount() - hostPaints);
+}
+BENCHMARK(BM_ReportThenTestRepaint)->Unit(benchmark::kMicrosecond);
+
+// TestRepaint when the report matched no icon of the shown slide.
+void BM_TestRepaintNothingChanged(benchmark::State& state)
+{
+    ShownSlide shown;
+    for (auto _ : state)
+        shown.area.View().TestRepaint();
+}
+BENCHMARK(BM_TestRepaintNothingChanged)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

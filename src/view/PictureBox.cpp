@@ -1,0 +1,147 @@
+#include "view/PictureBox.h"
+
+#include "view/OleColor.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zel {
+
+namespace {
+
+int16_t ButtonCode(Qt::MouseButtons buttons)
+{
+    int16_t code = 0;
+    if (buttons & Qt::LeftButton)
+        code |= 1;
+    if (buttons & Qt::RightButton)
+        code |= 2;
+    if (buttons & Qt::MiddleButton)
+        code |= 4;
+    return code;
+}
+
+int16_t ShiftCode(Qt::KeyboardModifiers modifiers)
+{
+    int16_t code = 0;
+    if (modifiers & Qt::ShiftModifier)
+        code |= 1;
+    if (modifiers & Qt::ControlModifier)
+        code |= 2;
+    if (modifiers & Qt::AltModifier)
+        code |= 4;
+    return code;
+}
+
+} // namespace
+
+PictureBox::PictureBox(QWidget* parent, int16_t index)
+    : QWidget(parent), m_index(index), m_backColor(static_cast<int32_t>(0x8000000Fu))
+{
+    setAutoFillBackground(true);
+    SetBackColor(m_backColor);
+}
+
+TwipsPerPixel PictureBox::Tpp() const
+{
+    return TwipsPerPixel::FromDpi(logicalDpiX(), logicalDpiY());
+}
+
+double PictureBox::Left() const { return x() * Tpp().x; }
+double PictureBox::Top() const { return y() * Tpp().y; }
+double PictureBox::Width() const { return width() * Tpp().x; }
+double PictureBox::Height() const { return height() * Tpp().y; }
+
+void PictureBox::Move(double left, double top, double width, double height)
+{
+    const TwipsPerPixel tpp = Tpp();
+    setGeometry(RoundHalfEven(left / tpp.x), RoundHalfEven(top / tpp.y), RoundHalfEven(width / tpp.x),
+                RoundHalfEven(height / tpp.y));
+}
+
+void PictureBox::SetBackColor(int32_t color)
+{
+    m_backColor = color;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ToQColor(color));
+    setPalette(palette);
+}
+
+void PictureBox::SetFontName(const QString& name)
+{
+    QFont font = this->font();
+    font.setFamily(name);
+    setFont(font);
+}
+
+void PictureBox::SetFontSize(double points)
+{
+    QFont font = this->font();
+    font.setPointSizeF(points);
+    setFont(font);
+}
+
+void PictureBox::SetFontBold(bool bold)
+{
+    QFont font = this->font();
+    font.setBold(bold);
+    setFont(font);
+}
+
+void PictureBox::SetFontItalic(bool italic)
+{
+    QFont font = this->font();
+    font.setItalic(italic);
+    setFont(font);
+}
+
+QFont PictureBox::TextFont() const
+{
+    QFont font = this->font();
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+void PictureBox::Unload()
+{
+    m_unloaded = true;
+    hide();
+    disconnect(this, nullptr, nullptr, nullptr);
+    deleteLater();
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    emit Paint(painter);
+}
+
+void PictureBox::resizeEvent(QResizeEvent*)
+{
+    emit Resized();
+}
+
+void PictureBox::EmitMouse(void (PictureBox::*signal)(int16_t, int16_t, double, double),
+                           const QMouseEvent& event, Qt::MouseButtons buttons)
+{
+    const TwipsPerPixel tpp = Tpp();
+    emit(this->*signal)(ButtonCode(buttons), ShiftCode(event.modifiers()), event.position().x() * tpp.x,
+                        event.position().y() * tpp.y);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    EmitMouse(&PictureBox::MouseDown, *event, event->button());
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event)
+{
+    EmitMouse(&PictureBox::MouseMove, *event, event->buttons());
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    EmitMouse(&PictureBox::MouseUp, *event, event->button());
+}
+
+} // namespace zel

@@ -1,0 +1,325 @@
+#include "view/SlideView.h"
+
+#include "document/Slide.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Metafile.h"
+#include "platform/ComponentRegistry.h"
+#include "view/OleColor.h"
+#include "view/PictureBox.h"
+#include "view/SlideViewOwner.h"
+
+#include <QPainter>
+
+namespace zel {
+
+namespace {
+
+// Painting goes on step by step: a step that fails leaves the others their chance.
+template <class Step>
+void IgnoringFailure(Step&& step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+SlideView::SlideView() = default;
+
+SlideView::~SlideView()
+{
+    Terminate();
+}
+
+void SlideView::Initialize(SlideViewOwner& owner, PictureBox& host, const ImageList& symbols, const ImageList& types)
+{
+    m_owner = &owner;
+    m_host = &host;
+    m_symbols = symbols;
+    m_types = types;
+    m_colorEmpty = kDefaultColorEmpty;
+    m_colorOK = kDefaultColorOK;
+    m_colorWarning = kDefaultColorWarning;
+    m_colorError = kDefaultColorError;
+    m_locked = false;
+    m_views.Initialize(*this);
+    SizePicture();
+}
+
+void SlideView::Terminate()
+{
+    m_owner = nullptr;
+    m_metafile.reset();
+    m_bitmap.reset();
+    RemoveViews();
+    m_views.Terminate();
+}
+
+void SlideView::RemoveViews()
+{
+    while (m_views.Count() > 0) {
+        m_views.Item(1).Terminate();
+        m_views.Remove(1);
+    }
+}
+
+void SlideView::SetSlide(const Slide* slide)
+{
+    RemoveViews();
+    // Forget the old slide before the refresh, so that its name is not painted again.
+    m_slide = nullptr;
+    ClearPicture();
+    if (!slide)
+        return;
+    m_slide = slide;
+    for (const Icon& icon : slide->Icons())
+        m_views.Add(icon, m_owner ? m_owner->CreateIcon() : nullptr);
+    m_picturePending = true;
+    m_host->SetBackColor(slide->BackColor());
+    m_host->Refresh();
+}
+
+HostSize SlideView::Host() const
+{
+    return {m_host->Width(), m_host->Height()};
+}
+
+TwipsPerPixel SlideView::Tpp() const
+{
+    return m_host->Tpp();
+}
+
+int32_t SlideView::HostWidth() const
+{
+    return RoundHalfEven(m_host->Width());
+}
+
+int32_t SlideView::HostHeight() const
+{
+    return RoundHalfEven(m_host->Height());
+}
+
+void SlideView::SizePicture()
+{
+    const HostSize host = Host();
+    if (!m_slide)
+        m_picture = geometry::WholeHost(host);
+    else if (m_metafile)
+        m_picture = geometry::MetafileRect(m_slide->GetPicturePosition(), host);
+    else if (m_bitmap)
+        m_picture = geometry::BitmapRect(m_slide->GetPicturePosition(), host, m_bitmap->Width(), m_bitmap->Height(),
+                                         Tpp());
+    else
+        m_picture = geometry::PercentRect(m_slide->GetPicturePosition(), host);
+}
+
+void SlideView::LoadPicture(QPainter& painter)
+{
+    m_picturePending = false;
+    const std::string& file = m_slide->PictureFile();
+    try {
+        switch (PictureKindOf(file)) {
+        case PictureKind::Metafile:
+            m_metafile = ComponentRegistry::Instance().CreateAs<Metafile>("ZELGraphics.Metafile");
+            m_metafile->LoadFile(file, painter);
+            break;
+        case PictureKind::Bitmap:
+            m_bitmap = ComponentRegistry::Instance().CreateAs<Bitmap>("ZELGraphics.Bitmap");
+            m_bitmap->LoadFile(file, painter);
+            break;
+        case PictureKind::None:
+            break;
+        }
+    } catch (...) {
+        // A picture that cannot be read is no picture: leaders follow the slide's percentages.
+        m_metafile.reset();
+        m_bitmap.reset();
+    }
+    SizePicture();
+}
+
+void SlideView::ClearPicture()
+{
+    m_metafile.reset();
+    m_bitmap.reset();
+    m_picturePending = false;
+    HostRefresh();
+}
+
+void SlideView::HostPaint(QPainter& painter)
+{
+    if (!m_slide)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (m_picturePending)
+        IgnoringFailure([&] { LoadPicture(painter); });
+    IgnoringFailure([&] { DrawPicture(painter); });
+    IgnoringFailure([&] { DrawSlideName(painter); });
+    m_host->SetDrawWidth(2);
+    for (const auto& view : m_views)
+        IgnoringFailure([&] { view->PaintTagLine(painter); });
+}
+
+void SlideView::DrawPicture(QPainter& painter)
+{
+    const TwipsPerPixel tpp = Tpp();
+    const int left = RoundHalfEven(m_picture.left / tpp.x);
+    const int top = RoundHalfEven(m_picture.top / tpp.y);
+    painter.save();
+    if (m_metafile)
+        m_metafile->Draw(painter, left, top, RoundHalfEven(m_picture.width / tpp.x),
+                         RoundHalfEven(m_picture.height / tpp.y));
+    else if (m_bitmap)
+        m_bitmap->Draw(painter, left, top);
+    painter.restore();
+}
+
+void SlideView::DrawSlideName(QPainter& painter)
+{
+    const TwipsPerPixel tpp = Tpp();
+    const QRect area(QPoint(2, 2), QPoint(RoundHalfEven(Host().width / tpp.x) - 1,
+                                          RoundHalfEven(Host().height / tpp.y) - 1));
+    painter.setFont(m_host->TextFont());
+    painter.setPen(ToQColor(m_host->ForeColor()));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(m_slide->Name()));
+}
+
+void SlideView::HostResize()
+{
+    if (!m_slide)
+        return;
+    SizePicture();
+    for (const auto& view : m_views)
+        view->Reposition();
+}
+
+void SlideView::ViewPaint(int16_t index, QPainter& painter)
+{
+    if (!m_slide)
+        return;
+    if (IconView* view = m_views.Find(index))
+        view->Paint(painter);
+}
+
+void SlideView::ViewMouseDown(int16_t index, int16_t button, int16_t shift, int32_t x, int32_t y)
+{
+    if (!m_slide)
+        return;
+    if (IconView* view = m_views.Find(index))
+        view->MouseDown(button, shift, x, y);
+}
+
+void SlideView::ViewMouseMove(int16_t index, int16_t button, int16_t shift, int32_t x, int32_t y)
+{
+    if (!m_slide)
+        return;
+    if (IconView* view = m_views.Find(index))
+        view->MouseMove(button, shift, x, y);
+}
+
+void SlideView::ViewMouseUp(int16_t index, int16_t button, int16_t shift, int32_t x, int32_t y)
+{
+    if (!m_slide)
+        return;
+    if (IconView* view = m_views.Find(index))
+        view->MouseUp(button, shift, x, y);
+}
+
+void SlideView::TestRepaint()
+{
+    for (const auto& view : m_views)
+        view->TestRepaint();
+}
+
+void SlideView::ForceRepaint()
+{
+    HostRefresh();
+    for (const auto& view : m_views)
+        view->ForceRepaint();
+}
+
+void SlideView::HostRefresh()
+{
+    if (m_host)
+        m_host->Refresh();
+}
+
+int32_t SlideView::StatusColor(int16_t status) const
+{
+    switch (status) {
+    case 1:
+        return m_colorOK;
+    case 2:
+        return m_colorWarning;
+    case 3:
+        return m_colorError;
+    default:
+        return m_colorEmpty;
+    }
+}
+
+void SlideView::DrawTagLine(QPainter& host, const IconView& view, int32_t x, int32_t y, int16_t bend,
+                            bool vertical, int32_t color) const
+{
+    const PictureBox& window = *view.View();
+    const HostPoint centre{RoundHalfEven(window.Left() + window.Width() / 2),
+                           RoundHalfEven(window.Top() + window.Height() / 2)};
+    const geometry::TagLinePath path = geometry::TagLine(centre, ConvertPictureToHost(x, y), bend, vertical);
+
+    const TwipsPerPixel tpp = Tpp();
+    const auto toPixels = [tpp](HostPoint point) {
+        return QPoint(RoundHalfEven(point.x / tpp.x), RoundHalfEven(point.y / tpp.y));
+    };
+    QPen pen(ToQColor(color), m_host->DrawWidth());
+    // A thin line leaves out its end point; a wider one has round ends, as a wide pen on the host draws.
+    pen.setCapStyle(m_host->DrawWidth() > 1 ? Qt::RoundCap : Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    host.setPen(pen);
+    if (path.bent) {
+        const QPoint points[] = {toPixels(path.from), toPixels(path.bend), toPixels(path.to)};
+        host.drawPolyline(points, 3);
+    } else {
+        host.drawLine(toPixels(path.from), toPixels(path.to));
+    }
+}
+
+HostPoint SlideView::ConvertVirtualHostToHost(int32_t x, int32_t y) const
+{
+    return geometry::VirtualHostToHost(x, y, Host());
+}
+
+HostPoint SlideView::ConvertPictureToHost(int32_t x, int32_t y) const
+{
+    return geometry::PictureToHost(x, y, m_picture);
+}
+
+const QImage& SlideView::GetImage(int16_t symbol) const
+{
+    static const QImage kNone;
+    if (const QImage* picture = m_symbols.Picture(symbol))
+        return *picture;
+    const QImage* first = m_symbols.Picture(1);
+    return first ? *first : kNone;
+}
+
+const QImage& SlideView::GetTypeImage(int16_t column, bool limitTolerance, bool averaged) const
+{
+    static const QImage kNone;
+    int32_t n = limitTolerance ? column + 7 : column + 1;
+    if (averaged && (column == 4 || column == 10))
+        n = 14;
+    if (const QImage* picture = m_types.Picture(n))
+        return *picture;
+    const QImage* fallback = m_symbols.Picture(13);
+    return fallback ? *fallback : kNone;
+}
+
+void SlideView::SignalIcon(IconView& view)
+{
+    if (m_owner)
+        IgnoringFailure([&] { m_owner->SignalIcon(view); });
+}
+
+} // namespace zel

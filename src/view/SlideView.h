@@ -1,0 +1,142 @@
+// Draws one slide of the loaded show on a host window: the picture (a
+// metafile stretched into its rectangle, or a bitmap at its natural size),
+// the slide name, and a leader line from each icon to its point of the
+// picture. Each icon lives in a child window drawn by its own IconView; the
+// slide view creates those views, passes their events on, and offers them
+// the conversions, status colours and pictures they need. Positions and
+// sizes are in host units (twips).
+#pragma once
+
+#include "view/IconViewCollection.h"
+#include "view/ImageList.h"
+#include "view/SlideGeometry.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+
+class QImage;
+class QPainter;
+
+namespace zel {
+
+class Bitmap;
+class Metafile;
+class Slide;
+class SlideViewOwner;
+
+class SlideView {
+public:
+    // Status colours (red in the low byte) and their defaults.
+    static constexpr int32_t kDefaultColorEmpty = 0xFFFF00;    // cyan
+    static constexpr int32_t kDefaultColorOK = 0x00FF00;       // green
+    static constexpr int32_t kDefaultColorWarning = 0x00FFFF;  // yellow
+    static constexpr int32_t kDefaultColorError = 0x0000FF;    // red
+
+    SlideView();
+    ~SlideView();
+    SlideView(const SlideView&) = delete;
+    SlideView& operator=(const SlideView&) = delete;
+
+    // The image lists are copied (their pictures are shared, not duplicated).
+    void Initialize(SlideViewOwner& owner, PictureBox& host, const ImageList& symbols, const ImageList& types);
+    // Drops the owner and the picture, terminates and removes every icon view.
+    void Terminate();
+
+    // Shows another slide, or none. The slide is not owned and must outlive
+    // its display. Throws zel::Error when the owner has no window for an icon;
+    // the icons before it stay shown.
+    void SetSlide(const Slide* slide);
+    const Slide* CurrentSlide() const { return m_slide; }
+
+    // Host events. HostPaint loads the pending picture, then draws picture,
+    // name and leaders; a failing step is skipped, never reported.
+    void HostPaint(QPainter& painter);
+    void HostResize();
+    // The view is locked: presses and moves on the host do nothing.
+    void HostMouseDown(int16_t, int16_t, int32_t, int32_t) {}
+    void HostMouseMove(int16_t, int16_t, int32_t, int32_t) {}
+
+    // Icon window events, by the window's control index; nothing without a slide.
+    void ViewPaint(int16_t index, QPainter& painter);
+    void ViewMouseDown(int16_t index, int16_t button, int16_t shift, int32_t x, int32_t y);
+    void ViewMouseMove(int16_t index, int16_t button, int16_t shift, int32_t x, int32_t y);
+    void ViewMouseUp(int16_t index, int16_t button, int16_t shift, int32_t x, int32_t y);
+
+    // After a report: repaints only the icons whose Version changed.
+    void TestRepaint();
+    // After a colour change: the host and every icon.
+    void ForceRepaint();
+    void HostRefresh();
+
+    int32_t ColorEmpty() const { return m_colorEmpty; }
+    void SetColorEmpty(int32_t color) { m_colorEmpty = color; }
+    int32_t ColorOK() const { return m_colorOK; }
+    void SetColorOK(int32_t color) { m_colorOK = color; }
+    int32_t ColorWarning() const { return m_colorWarning; }
+    void SetColorWarning(int32_t color) { m_colorWarning = color; }
+    int32_t ColorError() const { return m_colorError; }
+    void SetColorError(int32_t color) { m_colorError = color; }
+    // The colour of a tolerance status: 1 OK, 2 warning, 3 error, anything else empty.
+    int32_t StatusColor(int16_t status) const;
+
+    bool Locked() const { return m_locked; }
+    void SetLocked(bool locked) { m_locked = locked; }
+
+    int32_t HostWidth() const;
+    int32_t HostHeight() const;
+    TwipsPerPixel Tpp() const;
+
+    // Draws one leader on the host: from the centre of the view's window to
+    // the point x, y of the picture (thousandths), bent at `bend` percent.
+    void DrawTagLine(QPainter& host, const IconView& view, int32_t x, int32_t y, int16_t bend, bool vertical,
+                     int32_t color) const;
+    HostPoint ConvertVirtualHostToHost(int32_t x, int32_t y) const;
+    HostPoint ConvertPictureToHost(int32_t x, int32_t y) const;
+
+    // Symbol picture n, falling back to picture 1.
+    const QImage& GetImage(int16_t symbol) const;
+    // The type label of a report column, or the averaged-value mark for an
+    // averaged deviation; falls back to symbol picture 13.
+    const QImage& GetTypeImage(int16_t column, bool limitTolerance, bool averaged) const;
+
+    // Passes a pressed icon to the owner; whatever the owner does wrong is ignored.
+    void SignalIcon(IconView& view);
+    IconViewCollection& Views() { return m_views; }
+    const IconViewCollection& Views() const { return m_views; }
+
+    void SizePicture();
+    // Creates and loads the picture component the slide's picture file asks
+    // for. A file that cannot be read leaves no picture.
+    void LoadPicture(QPainter& painter);
+    void ClearPicture();
+    const PictureRect& PictureRectangle() const { return m_picture; }
+    bool PicturePending() const { return m_picturePending; }
+    bool HasMetafile() const { return m_metafile != nullptr; }
+    bool HasBitmap() const { return m_bitmap != nullptr; }
+
+private:
+    HostSize Host() const;
+    void RemoveViews();
+    void DrawPicture(QPainter& painter);
+    void DrawSlideName(QPainter& painter);
+
+    SlideViewOwner* m_owner = nullptr;
+    QPointer<PictureBox> m_host;  // may be deleted before the view
+    ImageList m_symbols;
+    ImageList m_types;
+    IconViewCollection m_views;
+    bool m_locked = false;
+    PictureRect m_picture;
+    bool m_picturePending = false;
+    std::shared_ptr<Metafile> m_metafile;
+    std::shared_ptr<Bitmap> m_bitmap;
+    const Slide* m_slide = nullptr;
+    int32_t m_colorOK = kDefaultColorOK;
+    int32_t m_colorWarning = kDefaultColorWarning;
+    int32_t m_colorError = kDefaultColorError;
+    int32_t m_colorEmpty = kDefaultColorEmpty;
+};
+
+} // namespace zel
