@@ -1,5 +1,7 @@
 // Sample sets: an average show collects the values its history records
 // displayed and replaces each averaged value by their mean.
+#include "document/SampleSet.h"
+
 #include "document/Evaluation.h"
 #include "document/SlideShow.h"
 
@@ -220,6 +222,21 @@ void SlideShow::CalculateAverage()
 {
     for (Slide& slide : m_slides)
         slide.CalculateAverage();
+}
+
+void AverageSnapshots(SlideShow& average, int16_t nSampleSize, const std::vector<std::string>& files)
+{
+    if (files.empty())
+        return;
+    average.LoadFromFile(files.front());
+    average.InitializeSampleSet(nSampleSize);
+    for (const std::string& file : files) {
+        SlideShow sample;
+        sample.Initialize();
+        sample.LoadFromFile(file);
+        sample.CollectSampleSet(average, file);
+    }
+    average.CalculateAverage();
 }
 
 } // namespace zel

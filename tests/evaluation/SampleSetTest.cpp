@@ -4,6 +4,7 @@
 
 #include "support/TestSupport.h"
 #include "document/Evaluation.h"
+#include "document/SampleSet.h"
 
 #include <gtest/gtest.h>
 
@@ -223,15 +224,7 @@ TEST(SampleSet, AveragesSnapshotsReadBackFromBinaryFiles)
     }
     SlideShow average;
     average.Initialize();
-    average.LoadFromFile(files.back());
-    average.InitializeSampleSet(3);
-    for (auto file = files.rbegin(); file != files.rend(); ++file) {
-        SlideShow record;
-        record.Initialize();
-        record.LoadFromFile(*file);
-        record.CollectSampleSet(average, *file);
-    }
-    average.CalculateAverage();
+    zel::AverageSnapshots(average, 3, {files.rbegin(), files.rend()});
     const Value& value = FirstValue(average);
     EXPECT_EQ(value.CurrentValue(), zel::Variant(0.009));  // (.012 + .046 - .030) / 3 = .00933
     EXPECT_EQ(value.Tolerance(), 1);
