@@ -1,8 +1,10 @@
-// Drawing a slide of 50 icons with 4 values each on the offscreen platform:
-// a full frame (host, picture, leaders and every icon window), and a report
+// Drawing a slide of 50 icons with 4 values each over the example's bitmap,
+// on the offscreen platform: a full frame (host, picture, leaders and every
+// icon window), and a report
 // that changes one icon followed by TestRepaint, which must repaint that
 // icon window alone.
 #include "document/Slide.h"
+#include "graphics/GraphicsComponents.h"
 #include "view/SlideArea.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@ constexpr int kValues = 4;
 void FillSlide(zel::Slide& slide)
 {
     slide.SetName("Benchmark slide");
+    slide.SetPictureFile(ZEL_SOURCE_DIR "/examples/cmm/Programs/FL200/Pictures/FACE.BMP");
     for (int i = 0; i < kIcons; ++i) {
         zel::Icon& icon = slide.Icons().Add();
         icon.SetFeatureName("FEATURE" + std::to_string(i));
@@ -50,16 +53,26 @@ struct ShownSlide {
     zel::SlideArea area;
 };
 
+// ForceRepaint, as after a colour change: the host, then every icon window.
 void BM_PaintFrame(benchmark::State& state)
 {
     ShownSlide shown;
     const int64_t iconPaints = shown.area.IconPaintCount();
     for (auto _ : state)
-        shown.area.Host().repaint();
+        shown.area.View().ForceRepaint();
     state.counters["icon_paints_per_frame"] =
         static_cast<double>(shown.area.IconPaintCount() - iconPaints) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PaintFrame)->Unit(benchmark::kMillisecond);
+
+// The whole slide area drawn into an image, as zelmon show render does.
+void BM_RenderToImage(benchmark::State& state)
+{
+    ShownSlide shown;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shown.area.Render());
+}
+BENCHMARK(BM_RenderToImage)->Unit(benchmark::kMillisecond);
 
 void BM_ReportThenTestRepaint(benchmark::State& state)
 {
@@ -99,6 +112,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
+    zel::RegisterGraphicsComponents();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
