@@ -19,6 +19,7 @@ bool ZELHistory::Initialize(HistoryErrorSink& objMonitor, const std::string& sDi
                             int16_t& nMaximum)
 {
     m_loadError.reset();
+    m_logs = ZELHistoryLogCollection();  // a folder opened again starts from its file
     m_directory = detail::TrimSpaces(sDirectory);
     if (m_directory.empty() || !fs::DirectoryExists(m_directory)) {
         detail::SignalHistoryError(objMonitor, res::kHistoryFolderMissing);

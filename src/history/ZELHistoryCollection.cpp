@@ -13,6 +13,7 @@ namespace zel {
 
 bool ZELHistoryCollection::Initialize(HistoryErrorSink& objMonitor)
 {
+    m_folders.clear();
     try {
         return addFolders(objMonitor);
     } catch (...) {

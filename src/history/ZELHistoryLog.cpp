@@ -85,9 +85,9 @@ void ZELHistoryLog::Record(int16_t nID, const std::string& sDirectory, SlideShow
 
 void ZELHistoryLog::LoadFromFile(BlockParser& objParser)
 {
-    ReadBlock(
-        objParser, BlockLevel{kSource, ""}, [this](const std::string& key, const std::string& value) { handleKey(key, value); },
-        [] {});
+    // No block may be nested in a Log block.
+    const auto onKey = [this](const std::string& key, const std::string& value) { handleKey(key, value); };
+    ReadBlock(objParser, BlockLevel{kSource, ""}, onKey, [] {});
 }
 
 void ZELHistoryLog::handleKey(const std::string& sKey, const std::string& sValue)

@@ -109,6 +109,17 @@ TEST_F(ZELHistoryLogCollectionTest, RecordsReadBackNewestFirstAndEqualTimesInFil
     EXPECT_EQ(IDs(logs), (std::vector<int>{2, 5, 3, 4, 1}));
 }
 
+TEST_F(ZELHistoryLogCollectionTest, RunWhoseSnapshotCannotBeWrittenIsShownAndFiledAnyway)
+{
+    auto& logs = Open(20, {});
+    stdfs::remove_all(temp.Path());
+    const auto record = logs.Append(show, "OK", 1);
+    EXPECT_EQ(logs.Count(), 1);
+    EXPECT_EQ(record->Filename(), Snapshot(1));
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_NE(boxes.Requests()[0].text.find(Snapshot(1)), std::string::npos);
+}
+
 TEST_F(ZELHistoryLogCollectionTest, RetentionNeverDeletesAFileOutsideTheFolder)
 {
     const stdfs::path other = temp / "other";

@@ -53,7 +53,8 @@ using ZELHistoryLogTest = HistoryTest;
 TEST_F(ZELHistoryLogTest, LoadsEveryKeyAndWritesTheEightLinesBack)
 {
     const std::string block = "\t\tID=7\n\t\tNAME=Flange  A\n\t\tSTATUS=Run ended: warning\n"
-                              "\t\tFILE=C:\\Hist\\Hst7.Log\n\t\tTOLERANCE=2\n\t\tTIMESTAMP=3/5/2024 2:07:09 PM\n\tEND\n";
+                              "\t\tFILE=C:\\Hist\\Hst7.Log\n\t\tTOLERANCE=2\n"
+                              "\t\tTIMESTAMP=3/5/2024 2:07:09 PM\n\tEND\n";
     const auto record = LoadRecord(block);
     EXPECT_EQ(record.ID(), 7);
     EXPECT_EQ(record.Name(), "Flange  A");

@@ -112,7 +112,6 @@ TEST_F(ZELHistoryTest, FilesThatStillLoad)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         zel::RecordingMessageBox shown;
-        folder = zel::ZELHistory();
         EXPECT_TRUE(Open(c.text));
         EXPECT_EQ(folder.HistoryLogs().Count(), c.records);
         ASSERT_EQ(static_cast<int>(shown.Requests().size()), c.messages);
@@ -140,7 +139,6 @@ TEST_F(ZELHistoryTest, MalformedFilesMakeTheFolderUnusableWithoutAnyMessage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        folder = zel::ZELHistory();
         EXPECT_FALSE(Open(c.text));
         ASSERT_TRUE(folder.LoadError().has_value());
         EXPECT_EQ(folder.LoadError()->Number(), c.number);
