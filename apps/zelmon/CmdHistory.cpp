@@ -2,6 +2,7 @@
 // line. Folder problems the monitor would post to its host are printed on
 // standard error here.
 #include "Command.h"
+#include "CommandUsage.h"
 
 #include "document/SlideShow.h"
 #include "history/HistoryErrorSink.h"
@@ -162,28 +163,18 @@ int Folders(const Args& args)
     return 0;
 }
 
-// Runs a subcommand; -1 from it means bad arguments.
-Command Make(std::string name, std::string usage, std::string summary, int (*run)(const Args&))
-{
-    Command command{std::move(name), std::move(usage), std::move(summary), {}};
-    command.run = [command, run](const Args& args) {
-        const int code = run(args);
-        return code < 0 ? PrintUsage(command, true) : code;
-    };
-    return command;
-}
-
-const Registration kList(Make("history list", "DIR",
-                              "list the records of a history folder, newest first: ID, timestamp, tolerance, "
-                              "status, name, snapshot file",
-                              List));
-const Registration kFile(Make("history file", "DIR SHOW [--status TEXT] [--tolerance N] [--max M]",
-                              "file a slide show (text or binary) as a new record of the history folder; "
-                              "tolerance defaults to the show's worst status, status to its run-end text",
-                              File));
-const Registration kFolders(Make("history folders", "",
-                                 "list the history folders of the settings: position, directory, title, records",
-                                 Folders));
+const Registration kList(MakeCommand("history list", "DIR",
+                                     "list the records of a history folder, newest first: ID, timestamp, "
+                                     "tolerance, status, name, snapshot file",
+                                     List));
+const Registration kFile(MakeCommand("history file", "DIR SHOW [--status TEXT] [--tolerance N] [--max M]",
+                                     "file a slide show (text or binary) as a new record of the history folder; "
+                                     "tolerance defaults to the show's worst status, status to its run-end text",
+                                     File));
+const Registration kFolders(MakeCommand("history folders", "",
+                                        "list the history folders of the settings: position, directory, title, "
+                                        "records",
+                                        Folders));
 
 } // namespace
 } // namespace zelmon
