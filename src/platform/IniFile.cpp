@@ -4,37 +4,17 @@
 #include "ErrorNumbers.h"
 #include "FileSystem.h"
 #include "TextCodec.h"
+#include "TextUtil.h"
 
 namespace zel {
 
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr std::string_view kBlanks = " \t";
-
-std::string_view Trim(std::string_view text)
-{
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 std::string Fold(std::string_view utf8)
 {
-    return codec::UpperCase(Trim(utf8));
-}
-
-// The first count characters of a UTF-8 text.
-std::string_view FirstCharacters(std::string_view utf8, size_t count)
-{
-    size_t i = 0;
-    for (size_t n = 0; i < utf8.size() && n < count; ++n) {
-        ++i;
-        while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
-            ++i;
-    }
-    return utf8.substr(0, i);
+    return codec::UpperCase(TrimBlanks(utf8));
 }
 
 bool HasLineBreak(std::string_view text)
@@ -87,7 +67,7 @@ std::string IniFile::Encode(std::string_view utf8) const
 
 std::optional<std::string> IniFile::SectionOf(const Line& line) const
 {
-    const std::string_view text = Trim(line.text);
+    const std::string_view text = TrimBlanks(line.text);
     if (text.empty() || text.front() != '[')
         return std::nullopt;
     const size_t close = text.find(']');
@@ -128,19 +108,19 @@ std::optional<std::string> IniFile::Get(std::string_view section, std::string_vi
         if (KeyOf(m_lines[i]) != wanted)
             continue;
         const std::string& text = m_lines[i].text;
-        std::string_view value = Trim(std::string_view(text).substr(text.find('=') + 1));
+        std::string_view value = TrimBlanks(std::string_view(text).substr(text.find('=') + 1));
         value = value.substr(0, value.find('\0'));  // the profile call ends a text at a zero byte
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
             value = value.substr(1, value.size() - 2);
-        return std::string(FirstCharacters(Decode(value), kMaxValueLength));
+        return std::string(codec::FirstCharacters(Decode(value), kMaxValueLength));
     }
     return std::nullopt;
 }
 
 bool IniFile::Set(std::string_view section, std::string_view key, std::string_view value)
 {
-    const std::string_view sectionName = Trim(section);
-    const std::string_view keyName = Trim(key);
+    const std::string_view sectionName = TrimBlanks(section);
+    const std::string_view keyName = TrimBlanks(key);
     if (m_utf16 || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
         sectionName.find(']') != std::string_view::npos || keyName.empty() ||
         keyName.find('=') != std::string_view::npos)
@@ -164,7 +144,7 @@ bool IniFile::Set(std::string_view section, std::string_view key, std::string_vi
             line.text = line.text.substr(0, line.text.find('=') + 1) + Encode(value);
             return true;
         }
-        if (!Trim(line.text).empty())
+        if (!TrimBlanks(line.text).empty())
             lastEntry = i + 1;
     }
     if (lastEntry > 0 && m_lines[lastEntry - 1].ending.empty())

@@ -1,5 +1,7 @@
 #include "Regional.h"
 
+#include "TextUtil.h"
+
 #include <langinfo.h>
 #include <locale.h>
 
@@ -196,15 +198,6 @@ std::string ApplyPattern(std::string_view pattern, const DateTime& t)
     return out;
 }
 
-std::string_view Trim(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 std::optional<int> ParseSmallNumber(std::string_view digits)
 {
     if (digits.empty() || digits.size() > 6)
@@ -318,7 +311,7 @@ std::string Regional::FormatNumber(double value, int maxSignificant) const
 
 std::optional<double> Regional::ParseNumber(std::string_view text) const
 {
-    text = Trim(text);
+    text = TrimBlanks(text);
     std::string plain;  // the number with "." as separator, for from_chars
     size_t i = 0;
     bool negative = false;
@@ -374,7 +367,7 @@ std::string Regional::FormatGeneralDate(double oleDate) const
 
 std::optional<double> Regional::ParseGeneralDate(std::string_view text) const
 {
-    text = Trim(text);
+    text = TrimBlanks(text);
     if (text.empty())
         return std::nullopt;
 

@@ -5,6 +5,7 @@
 #include "RegEntry.h"
 #include "SettingsStore.h"
 #include "TextCodec.h"
+#include "TextUtil.h"
 
 #include <cstdio>
 #include <optional>
@@ -36,74 +37,6 @@ std::string Quoted(std::string_view text)
     return out + "\"";
 }
 
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// UTF-16LE bytes to UTF-8; a lone surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(std::string_view bytes)
-{
-    std::string out;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char32_t unit = static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
-            const char32_t low =
-                static_cast<unsigned char>(bytes[i + 2]) | (static_cast<unsigned char>(bytes[i + 3]) << 8);
-            if (low >= 0xDC00 && low < 0xE000) {
-                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            } else {
-                unit = 0xFFFD;
-            }
-        } else if (unit >= 0xD800 && unit < 0xE000) {
-            unit = 0xFFFD;
-        }
-        AppendUtf8(out, unit);
-    }
-    return out;
-}
-
-// UTF-8 to UTF-16LE bytes (for the hex(1) form of strings with control characters).
-std::string Utf8ToUtf16(std::string_view utf8)
-{
-    std::string out;
-    const auto unit = [&](char32_t u) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>(u >> 8);
-    };
-    for (size_t i = 0; i < utf8.size();) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length && i + static_cast<size_t>(k) < utf8.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]) & 0x3F);
-        i += static_cast<size_t>(length);
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            unit(0xD800 + (c >> 10));
-            unit(0xDC00 + (c & 0x3FF));
-        } else {
-            unit(c);
-        }
-    }
-    return out;
-}
-
 std::string HexList(std::string_view bytes)
 {
     std::string out;
@@ -125,7 +58,7 @@ void ExportKey(SettingsStore& store, const std::string& storeKey, std::string& o
         const std::string text = codec::ToUtf8(data);
         out += name.empty() ? "@" : Quoted(name);
         if (NeedsHexForm(text))
-            out += "=hex(1):" + HexList(Utf8ToUtf16(text) + std::string(2, '\0')) + "\r\n";
+            out += "=hex(1):" + HexList(codec::Utf8ToUtf16Le(text) + std::string(2, '\0')) + "\r\n";
         else
             out += "=" + Quoted(text) + "\r\n";
     }
@@ -151,9 +84,9 @@ public:
         const std::string text = Decode(bytes);
         std::vector<std::string> lines = SplitLines(text);
         size_t i = 0;
-        while (i < lines.size() && Trim(lines[i]).empty())
+        while (i < lines.size() && TrimBlanks(lines[i]).empty())
             ++i;
-        if (i == lines.size() || (Trim(lines[i]) != kVersion5 && Trim(lines[i]) != kVersion4))
+        if (i == lines.size() || (TrimBlanks(lines[i]) != kVersion5 && TrimBlanks(lines[i]) != kVersion4))
             Fail(i == lines.size() ? 1 : i + 1, "not a registry export: the first line must be \"" + std::string(kVersion5) + "\" or \"" +
                             std::string(kVersion4) + "\"");
         for (++i; i < lines.size(); ++i) {
@@ -162,8 +95,8 @@ public:
             // A line ending in "\" continues on the next (long hex lists).
             while (!line.empty() && line.back() == '\\' && i + 1 < lines.size() && line.find('=') != std::string::npos &&
                    line.find("=\"") == std::string::npos)
-                line = line.substr(0, line.size() - 1) + std::string(Trim(lines[++i]));
-            ParseLine(Trim(line), lineNumber);
+                line = line.substr(0, line.size() - 1) + std::string(TrimBlanks(lines[++i]));
+            ParseLine(TrimBlanks(line), lineNumber);
         }
         return std::move(m_operations);
     }
@@ -172,7 +105,7 @@ private:
     std::string Decode(std::string_view bytes)
     {
         if (bytes.substr(0, 2) == "\xFF\xFE")
-            return Utf16ToUtf8(bytes.substr(2));
+            return codec::Utf16LeToUtf8(bytes.substr(2));
         if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
             return std::string(bytes.substr(3));
         if (bytes.substr(0, kVersion4.size()) == kVersion4)
@@ -195,14 +128,6 @@ private:
             start = end + 1;
         }
         return lines;
-    }
-
-    static std::string_view Trim(std::string_view text)
-    {
-        const auto first = text.find_first_not_of(" \t");
-        if (first == std::string_view::npos)
-            return {};
-        return text.substr(first, text.find_last_not_of(" \t") - first + 1);
     }
 
     [[noreturn]] void Fail(size_t line, const std::string& what) const
@@ -240,10 +165,10 @@ private:
         } else {
             Fail(lineNumber, "expected a key in brackets or a \"name\"=value line");
         }
-        const std::string_view rest = Trim(line.substr(at));
+        const std::string_view rest = TrimBlanks(line.substr(at));
         if (rest.empty() || rest.front() != '=')
             Fail(lineNumber, "expected \"=\" after the value name");
-        const std::string_view value = Trim(rest.substr(1));
+        const std::string_view value = TrimBlanks(rest.substr(1));
         if (value == "-") {
             m_operations.push_back({Operation::Kind::DeleteValue, *m_key, name, {}});
             return;
@@ -253,7 +178,7 @@ private:
             if (ReadQuoted(value, 0, text, lineNumber) != value.size())
                 Fail(lineNumber, "text after the closing quote");
         } else if (value.substr(0, 7) == "hex(1):") {
-            text = Utf16ToUtf8(HexBytes(value.substr(7), lineNumber));
+            text = codec::Utf16LeToUtf8(HexBytes(value.substr(7), lineNumber));
             if (!text.empty() && text.back() == '\0')
                 text.pop_back();
         } else {
@@ -285,7 +210,7 @@ private:
             size_t end = list.find(',', start);
             if (end == std::string_view::npos)
                 end = list.size();
-            const std::string_view hex = Trim(list.substr(start, end - start));
+            const std::string_view hex = TrimBlanks(list.substr(start, end - start));
             unsigned value = 0;
             if (hex.size() != 2 || std::sscanf(std::string(hex).c_str(), "%2x", &value) != 1 ||
                 hex.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos)

@@ -83,18 +83,6 @@ std::shared_ptr<const ResourceCatalog> ResourceLibrary(int32_t id)
     return catalog;
 }
 
-// The first count characters of a UTF-8 text.
-std::string FirstCharacters(const std::string& utf8, size_t count)
-{
-    size_t i = 0;
-    for (size_t n = 0; i < utf8.size() && n < count; ++n) {
-        ++i;
-        while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
-            ++i;
-    }
-    return utf8.substr(0, i);
-}
-
 } // namespace
 
 void ResetResources()
@@ -130,7 +118,7 @@ std::string GetResString(int32_t id)
     if (!catalog)
         return "Error: Resource File Not Found";
     if (const std::string* text = catalog->Find(id); text && !text->empty())
-        return FirstCharacters(text->substr(0, text->find('\0')), kMaxResourceLength);
+        return std::string(codec::FirstCharacters(text->substr(0, text->find('\0')), kMaxResourceLength));
     const int32_t block = ResourceBlock(id);
     if (id == block)  // the block's own not-found text is missing: end here, with its placeholder
         return "Resource string %0% not found";

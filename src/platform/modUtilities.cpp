@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "MessageBox.h"
 #include "RegEntry.h"
+#include "TextUtil.h"
 #include "Variant.h"
 
 #include <algorithm>
@@ -11,14 +12,6 @@
 namespace zel {
 
 namespace {
-
-std::string_view TrimSpaces(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 bool IsSeparator(char c)
 {
