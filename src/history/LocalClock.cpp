@@ -1,14 +1,16 @@
 #include "history/LocalClock.h"
 
 #include <chrono>
-#include <cmath>
+#include <ctime>
 
 namespace zel::detail {
 
 namespace {
-constexpr double kSecondsPerDay = 86400.0;
-}
 
+constexpr double kSecondsPerDay = 86400.0;
+
+// The same sum the regional date parser makes, so that a time written as
+// text reads back as the same number.
 double OleDateFromLocalTime(const std::tm& local)
 {
     using namespace std::chrono;
@@ -20,6 +22,8 @@ double OleDateFromLocalTime(const std::tm& local)
     return static_cast<double>(days) + seconds / kSecondsPerDay;
 }
 
+} // namespace
+
 double CurrentLocalOleDate()
 {
     const std::time_t now = std::time(nullptr);
@@ -29,15 +33,6 @@ double CurrentLocalOleDate()
     if (local.tm_sec > 59)
         local.tm_sec = 59;
     return OleDateFromLocalTime(local);
-}
-
-double RoundToSecond(double oleDate)
-{
-    // Dates before 1899-12-30 count the time of day away from the negative
-    // day number, so round the day and the time separately.
-    const double day = std::trunc(oleDate);
-    const double seconds = std::round(std::fabs(oleDate - day) * kSecondsPerDay);
-    return day + std::copysign(seconds / kSecondsPerDay, oleDate == day ? 1.0 : oleDate);
 }
 
 } // namespace zel::detail

@@ -3,17 +3,9 @@
 // that what is written as text reads back equal.
 #pragma once
 
-#include <ctime>
-
 namespace zel::detail {
 
 // The current local date and time.
 double CurrentLocalOleDate();
-
-// A broken-down local time as an OLE date; fractions of seconds are dropped.
-double OleDateFromLocalTime(const std::tm& local);
-
-// Rounds an OLE date to the nearest whole second.
-double RoundToSecond(double oleDate);
 
 } // namespace zel::detail

@@ -38,7 +38,7 @@ double ToTimestamp(const std::string& value)
     const auto date = Regional::Current().ParseGeneralDate(value);
     if (!date)
         throw Error(err::kTypeMismatch, kSource, "Type mismatch: '" + value + "' is not a date");
-    return detail::RoundToSecond(*date);
+    return *date;
 }
 
 // True when the file's folder is the folder itself (same directory on disk),
