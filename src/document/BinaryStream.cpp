@@ -45,7 +45,7 @@ bool BinaryStream::OpenBytes(std::string bytes, std::string sFile)
     m_path = std::move(sFile);
     m_reading = true;
     m_offset = 0;
-    if (m_bytes.size() < kMagic.size() || std::string_view(m_bytes).substr(0, kMagic.size()) != kMagic)
+    if (!HasMagic(m_bytes))
         return false;
     m_offset = kMagic.size();
     return true;

@@ -27,6 +27,7 @@ public:
     // with the magic. A file that cannot be read shows a message box and
     // returns false.
     bool OpenFile(const std::string& sFile, bool bWrite);
+    static bool HasMagic(std::string_view bytes) { return bytes.substr(0, kMagic.size()) == kMagic; }
     // Reads bytes already in memory; true when they start with the magic.
     bool OpenBytes(std::string bytes, std::string sFile = {});
     // Starts writing into memory only (see Bytes()).

@@ -11,15 +11,6 @@
 namespace zel {
 namespace {
 
-std::string_view TrimSpaces(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 std::string_view TrimLeadingSpaces(std::string_view text)
 {
     const auto first = text.find_first_not_of(' ');
@@ -41,11 +32,14 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view text)
     return {text.substr(0, space), TrimLeadingSpaces(text.substr(space + 1))};
 }
 
-bool EqualsNoCase(std::string_view text, std::string_view upperWord)
+// Tabs count as spaces here: they would become spaces and be trimmed anyway.
+std::string_view TrimBlanks(std::string_view text)
 {
-    return text.size() == upperWord.size() &&
-           std::equal(text.begin(), text.end(), upperWord.begin(),
-                      [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 'a' + 'A' : a) == b; });
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
 }
 
 } // namespace
@@ -96,19 +90,16 @@ std::string_view BlockParser::NextLine()
 
 int16_t BlockParser::GetToken()
 {
-    std::string expanded;
     std::string_view line;
     while (line.empty()) {
         if (!m_open || m_offset >= m_bytes.size())
             return TokenEndFile;
-        const std::string_view raw = NextLine();
-        if (raw.find('\t') != std::string_view::npos) {
+        line = TrimBlanks(NextLine());
+        if (line.find('\t') != std::string_view::npos) {
             // One space per tab, no tab stops: a tab inside a value reads back as a space.
-            expanded.assign(raw);
-            std::replace(expanded.begin(), expanded.end(), '\t', ' ');
-            line = TrimSpaces(expanded);
-        } else {
-            line = TrimSpaces(raw);
+            m_expanded.assign(line);
+            std::replace(m_expanded.begin(), m_expanded.end(), '\t', ' ');
+            line = m_expanded;
         }
         if (!line.empty() && line.front() == ';')
             line = {};
@@ -129,27 +120,29 @@ bool BlockParser::ParseKeyValue(std::string_view line)
     const auto equals = line.find('=');
     if (equals == std::string_view::npos)
         return false;
-    m_key = detail::UpperCase(detail::ToUtf8(TrimTrailingSpaces(line.substr(0, equals))));
-    m_value = detail::ToUtf8(TrimLeadingSpaces(line.substr(equals + 1)));
+    detail::AssignToUtf8(m_key, TrimTrailingSpaces(line.substr(0, equals)));
+    detail::UpperCaseInPlace(m_key);
+    detail::AssignToUtf8(m_value, TrimLeadingSpaces(line.substr(equals + 1)));
     return true;
 }
 
 bool BlockParser::ParseEnd(std::string_view line)
 {
-    return EqualsNoCase(line, "END");
+    return detail::EqualsNoCase(line, "END");
 }
 
 bool BlockParser::ParseBlock(std::string_view line)
 {
     const auto [first, rest] = SplitWord(line);
-    if (!EqualsNoCase(first, "BLOCK"))
+    if (!detail::EqualsNoCase(first, "BLOCK"))
         return false;
     m_blockType.clear();
     m_blockName.clear();
     if (!rest.empty()) {
         const auto [type, afterType] = SplitWord(rest);
-        m_blockType = detail::UpperCase(detail::ToUtf8(type));
-        m_blockName = detail::ToUtf8(SplitWord(afterType).first);
+        detail::AssignToUtf8(m_blockType, type);
+        detail::UpperCaseInPlace(m_blockType);
+        detail::AssignToUtf8(m_blockName, SplitWord(afterType).first);
     }
     return true;
 }

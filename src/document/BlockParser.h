@@ -53,6 +53,7 @@ private:
     bool m_open = false;
     std::string m_path;
     std::string m_bytes;
+    std::string m_expanded;  // the current line with its tabs replaced
     size_t m_offset = 0;
     int32_t m_currentLine = 0;
     std::string m_key;

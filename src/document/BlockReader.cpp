@@ -8,6 +8,16 @@
 
 namespace zel {
 
+namespace {
+
+std::string SourceOf(const BlockLevel& level)
+{
+    return level.errorSource.empty() && level.errorSourceStringId != 0 ? GetResString(level.errorSourceStringId)
+                                                                       : level.errorSource;
+}
+
+} // namespace
+
 void ReadBlock(BlockParser& parser, const BlockLevel& level,
                const std::function<void(const std::string& key, const std::string& value)>& onKey,
                const std::function<void()>& onChild)
@@ -20,14 +30,14 @@ void ReadBlock(BlockParser& parser, const BlockLevel& level,
             } catch (const Error& error) {
                 if (error.Number() != err::kTypeMismatch && error.Number() != err::kOverflow)
                     throw;
-                throw Error(error.Number(), level.errorSource,
+                throw Error(error.Number(), SourceOf(level),
                             error.Description() + " (line " + std::to_string(parser.CurrentLine()) + ", " +
                                 parser.Key() + "=" + parser.Value() + ")");
             }
             break;
         case BlockParser::TokenStartBlock:
             if (level.childType.empty() || parser.BlockType() != level.childType)
-                ThrowUnexpectedBlock(parser, level.errorSource, level.childType);
+                ThrowUnexpectedBlock(parser, SourceOf(level), level.childType);
             onChild();
             break;
         default:  // END, or the end of the file closes every open block

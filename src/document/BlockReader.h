@@ -15,6 +15,9 @@ class BlockParser;
 struct BlockLevel {
     std::string errorSource;  // source of the 1001 errors raised at this level
     std::string_view childType;  // block type allowed inside ("" = none)
+    // When errorSource is empty: the resource string naming the level, looked
+    // up only when an error is raised.
+    int32_t errorSourceStringId = 0;
 };
 
 // Reads up to and including the block's END (or the end of the file).

@@ -12,5 +12,10 @@ std::string ToUtf8(std::string_view codePageText);
 std::string FromUtf8(std::string_view utf8);
 std::string UpperCase(std::string_view utf8);
 void AppendFromUtf8(std::string& out, std::string_view utf8);
+// Into a string that is reused line after line, so that its buffer is too.
+void AssignToUtf8(std::string& out, std::string_view codePageText);
+void UpperCaseInPlace(std::string& utf8);
+// ASCII-only comparison ignoring letter case, for fixed keywords.
+bool EqualsNoCase(std::string_view text, std::string_view upperKeyword);
 
 } // namespace zel::detail

@@ -59,15 +59,14 @@ void SlideShow::LoadFromFile(const std::string& sFile)
 void SlideShow::LoadFromBytes(std::string bytes, const std::string& sFile)
 {
     m_binary = false;
-    BinaryStream stream;
-    if (stream.OpenBytes(bytes, sFile)) {
-        bytes.clear();
+    if (BinaryStream::HasMagic(bytes)) {
+        BinaryStream stream;
+        stream.OpenBytes(std::move(bytes), sFile);
         LoadFromBinary(stream);
         stream.FileClose();
         m_binary = true;
         return;
     }
-    stream.FileClose();
     BlockParser parser;
     parser.OpenBytes(std::move(bytes), sFile);
     LoadText(parser);
@@ -87,8 +86,9 @@ void SlideShow::LoadText(BlockParser& parser)
         ThrowStructureError(parser, source, 30087);
 }
 
-void SlideShow::ReadKey(const std::string& key, const std::string& value)
+void SlideShow::ReadKey(const std::string& sKey, const std::string& value)
 {
+    const std::string_view key = sKey;  // compares by length first
     if (key == "NAME")
         m_name = value;
     else if (key == "DESCRIPTION")
@@ -100,7 +100,7 @@ void SlideShow::ReadKey(const std::string& key, const std::string& value)
     else if (key == "HELPTOPIC")
         m_helpTopic = TextToInt16(value);
     else
-        ReportUnknownKey("SlideShow", key, kShowTitle);
+        ReportUnknownKey("SlideShow", sKey, kShowTitle);
 }
 
 std::string SlideShow::ToText() const
@@ -136,13 +136,14 @@ void SlideCollection::AddFromFile(BlockParser& parser)
 void Slide::LoadFromFile(BlockParser& parser)
 {
     ReadBlock(
-        parser, {GetResString(kSlideTitle), "ICON"},
+        parser, {{}, "ICON", kSlideTitle},
         [this](const std::string& key, const std::string& value) { ReadKey(key, value); },
         [this, &parser] { m_icons.AddFromFile(parser); });
 }
 
-void Slide::ReadKey(const std::string& key, const std::string& value)
+void Slide::ReadKey(const std::string& sKey, const std::string& value)
 {
+    const std::string_view key = sKey;  // compares by length first
     if (key == "NAME")
         m_name = value;
     else if (key == "ENABLED")
@@ -162,7 +163,7 @@ void Slide::ReadKey(const std::string& key, const std::string& value)
     else if (key == "HELPTOPIC")
         m_helpTopic = TextToInt16(value);
     else if (key != "KEY")  // older files carry KEY; it means nothing now
-        ReportUnknownKey("Slide", key, kSlideTitle);
+        ReportUnknownKey("Slide", sKey, kSlideTitle);
 }
 
 void Slide::SaveToFile(BlockWriter& writer) const
@@ -192,14 +193,15 @@ void IconCollection::AddFromFile(BlockParser& parser)
 void Icon::LoadFromFile(BlockParser& parser)
 {
     ReadBlock(
-        parser, {GetResString(kIconTitle), "VALUE"},
+        parser, {{}, "VALUE", kIconTitle},
         [this](const std::string& key, const std::string& value) { ReadKey(key, value); },
         [this, &parser] { m_values.AddFromFile(parser); });
     ++m_version;
 }
 
-void Icon::ReadKey(const std::string& key, const std::string& value)
+void Icon::ReadKey(const std::string& sKey, const std::string& value)
 {
+    const std::string_view key = sKey;  // compares by length first
     if (key == "SEQNUMBER")
         SetSequenceNumber(TextToInt32(value));
     else if (key == "FEATURENAME")
@@ -233,7 +235,7 @@ void Icon::ReadKey(const std::string& key, const std::string& value)
     else if (key == "NAMECOLOR")
         m_nameColor = TextToInt32(value);
     else
-        ReportUnknownKey("Icon", key, kIconTitle);
+        ReportUnknownKey("Icon", sKey, kIconTitle);
 }
 
 void Icon::SaveToFile(BlockWriter& writer) const
@@ -272,12 +274,13 @@ void ValueCollection::AddFromFile(BlockParser& parser)
 void Value::LoadFromFile(BlockParser& parser)
 {
     ReadBlock(
-        parser, {GetResString(kValueTitle), ""},
+        parser, {{}, "", kValueTitle},
         [this](const std::string& key, const std::string& value) { ReadKey(key, value); }, [] {});
 }
 
-void Value::ReadKey(const std::string& key, const std::string& value)
+void Value::ReadKey(const std::string& sKey, const std::string& value)
 {
+    const std::string_view key = sKey;  // compares by length first
     if (key == "TYPE")
         m_valueType = value;
     else if (key == "SYMBOL")
@@ -297,7 +300,7 @@ void Value::ReadKey(const std::string& key, const std::string& value)
     else if (key == "ISLIMIT")
         m_isLimitTolerance = TextToBoolean(value);
     else
-        ReportUnknownKey("Icon Value", key, kValueTitle);
+        ReportUnknownKey("Icon Value", sKey, kValueTitle);
 }
 
 void Value::SaveToFile(BlockWriter& writer) const

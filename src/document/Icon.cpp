@@ -20,7 +20,9 @@ void Icon::SetSequenceNumber(int32_t number)
 {
     m_sequenceNumber = number;
     m_isSequenceNumber = true;
-    m_name = "#" + std::to_string(number);
+    std::string name = std::to_string(number);
+    name.insert(name.begin(), '#');
+    m_name = std::move(name);
     ++m_version;
     detail::NoteBindingChange();
 }

@@ -53,6 +53,34 @@ int64_t TextToInteger(std::string_view text, int64_t low, int64_t high)
     return value;
 }
 
+// The shortest text that reads back as the value, when it is positional and
+// has at most maxDigits significant digits; the regional formatter handles
+// every other case. Saving a large show spends most of its time here.
+template <class Number>
+std::optional<std::string> ShortestPositional(Number value, int maxDigits)
+{
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (error != std::errc() || value == 0)
+        return std::nullopt;
+    std::string text(buffer, end);
+    int digits = 0;
+    bool leading = true;
+    for (const char c : text) {
+        if (c == 'e' || c == 'n' || c == 'i')  // exponent, nan, inf
+            return std::nullopt;
+        if (c >= '1' && c <= '9')
+            leading = false;
+        if (c >= '0' && c <= '9' && !leading)
+            ++digits;
+    }
+    if (digits > maxDigits)
+        return std::nullopt;
+    if (const auto point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, Regional::Current().DecimalSeparator());
+    return text;
+}
+
 } // namespace
 
 int16_t TextToInt16(std::string_view text)
@@ -94,11 +122,15 @@ std::string BooleanToText(bool value)
 
 std::string DoubleToText(double value)
 {
+    if (auto text = ShortestPositional(value, 15))
+        return *text;
     return Regional::Current().FormatNumber(value, 15);
 }
 
 std::string SingleToText(float value)
 {
+    if (auto text = ShortestPositional(value, 9))
+        return *text;
     const Regional& regional = Regional::Current();
     for (int digits = 1; digits < 9; ++digits) {
         std::string text = regional.FormatNumber(value, digits);
@@ -140,7 +172,8 @@ std::string TypedValueToText(const Variant& value)
 Variant TextToTypedValue(std::string_view text)
 {
     const auto bar = text.find('|');
-    const std::string kind = detail::UpperCase(text.substr(0, bar));
+    const std::string_view kind = text.substr(0, bar);
+    auto is = [kind](std::string_view word) { return detail::EqualsNoCase(kind, word); };
     std::string_view data;
     if (bar != std::string_view::npos) {
         data = text.substr(bar + 1);
@@ -148,11 +181,11 @@ Variant TextToTypedValue(std::string_view text)
     }
     auto dataOr = [&](std::string_view fallback) { return data.empty() ? fallback : data; };
 
-    if (kind == "INTEGER")
+    if (is("INTEGER"))
         return Variant(TextToInt16(dataOr("0")));
-    if (kind == "LONG")
+    if (is("LONG"))
         return Variant(TextToInt32(dataOr("0")));
-    if (kind == "SINGLE") {
+    if (is("SINGLE")) {
         const double number = TextToDouble(dataOr("0"));
         // Numbers up to half a step above the largest single still round to it.
         static const double kSingleLimit = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
@@ -160,21 +193,21 @@ Variant TextToTypedValue(std::string_view text)
             ThrowOverflow(data);
         return Variant(static_cast<float>(number));
     }
-    if (kind == "DOUBLE")
+    if (is("DOUBLE"))
         return Variant(TextToDouble(dataOr("0")));
-    if (kind == "DATE") {
+    if (is("DATE")) {
         const auto date = Regional::Current().ParseGeneralDate(data);
         if (!date)
             ThrowTypeMismatch(data);
         return Variant::Date(*date);
     }
-    if (kind == "STRING")
+    if (is("STRING"))
         return Variant(std::string(data));
-    if (kind == "BOOLEAN")
+    if (is("BOOLEAN"))
         return Variant(TextToBoolean(dataOr("0")));
-    if (kind == "BYTE")
+    if (is("BYTE"))
         return Variant::Byte(static_cast<uint8_t>(TextToInteger(dataOr("0"), 0, 255)));
-    if (kind == "NULL")
+    if (is("NULL"))
         return Variant::Null();
     return Variant();  // EMPTY, an empty kind word, UNSUPPORTED and unknown kinds
 }

@@ -166,6 +166,14 @@ TEST(SlideShowTextTest, TypedValuesWriteKindWordAndShortestNumber)
         SCOPED_TRACE(single);
         EXPECT_EQ(TextToTypedValue(TypedValueToText(Variant(single))), Variant(single));
     }
+    // The quick path for plain numbers writes exactly what the regional formatter would.
+    std::vector<double> numbers = {0.8, -0.0456, 1e-5, 1e15, 123456789012345.0, 2.5e-300, 1.0 / 7.0, -0.0, 65535};
+    for (int k = 1; k < 3000; k += 7)
+        numbers.insert(numbers.end(), {k / 1000.0, k * 0.1, 1.0 / k, k * 1e10, -k * 1e-7, k * 3.3});
+    for (const double number : numbers) {
+        SCOPED_TRACE(number);
+        ASSERT_EQ(DoubleToText(number), Regional::Current().FormatNumber(number, 15));
+    }
     const Variant date = Variant::Date(45000.5);
     EXPECT_EQ(TextToTypedValue(TypedValueToText(date)), date);
 }

@@ -1,0 +1,152 @@
+// Loading and saving a large slide show (200 slides x 50 icons x 4 values) as
+// text and as binary, each next to merely reading the same file's bytes, so
+// the figures compare with the machine's own read speed. Every case reports
+// MB/s of the file it handles.
+#include "document/SlideShow.h"
+#include "platform/FileSystem.h"
+#include "platform/modStringRes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+zel::SlideShow LargeShow()
+{
+    zel::SlideShow show;
+    show.SetName("Generated show");
+    show.SetDescription("200 slides, 50 icons each, 4 values per icon");
+    for (int s = 1; s <= 200; ++s) {
+        zel::Slide& slide = show.Slides().Add();
+        slide.SetName("Slide " + std::to_string(s));
+        slide.SetPictureFile("C:\\Pictures\\slide" + std::to_string(s) + ".wmf");
+        for (int i = 1; i <= 50; ++i) {
+            zel::Icon& icon = slide.Icons().Add();
+            if (i % 5 == 0)
+                icon.SetSequenceNumber(s * 100 + i);
+            else
+                icon.SetFeatureName("Feature " + std::to_string(s) + "-" + std::to_string(i));
+            icon.SetLeft(i * 19 % 1000);
+            icon.SetTop(i * 37 % 1000);
+            icon.SetLeaderX(i * 13 % 1000);
+            icon.SetLeaderY(i * 29 % 1000);
+            for (int16_t v = 0; v < 4; ++v) {
+                zel::Value& value = icon.Values().Add();
+                value.SetRow(static_cast<int16_t>((i + v) % 18));
+                value.SetColumn(v % 2 == 0 ? 4 : 0);
+                value.SetGeometricSymbol(static_cast<int16_t>(1 + (i + v) % 25));
+                value.SetTolerance(static_cast<int16_t>((i * v) % 4));
+                value.SetCurrentValue(zel::Variant(0.001 * (i * 7 + v) - 0.05));
+                value.SetPlusTol(0.05);
+                value.SetMinusTol(-0.05);
+                value.SetSoftPlusTol(0.04);
+                value.SetSoftMinusTol(-0.04);
+            }
+        }
+    }
+    return show;
+}
+
+// The show's two files, written once into a private folder.
+struct Files {
+    std::filesystem::path folder;
+    std::string text, binary;
+    zel::SlideShow show;
+
+    Files() : show(LargeShow())
+    {
+        zel::ResetResources();
+        zel::SetResourceLanguage(1033);
+        folder = std::filesystem::temp_directory_path() / ("zel-bench-document-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        text = (folder / "large.txt").string();
+        binary = (folder / "large.bin").string();
+        show.SaveToFile(text);
+        show.SaveToBinary(binary);
+    }
+    ~Files() { std::filesystem::remove_all(folder); }
+};
+
+Files& TheFiles()
+{
+    static Files files;
+    return files;
+}
+
+void ReadRaw(benchmark::State& state, const std::string& file)
+{
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string content = zel::fs::ReadFile(file);
+        bytes += content.size();
+        benchmark::DoNotOptimize(content.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+
+void Load(benchmark::State& state, const std::string& file)
+{
+    const auto size = static_cast<int64_t>(std::filesystem::file_size(file));
+    for (auto _ : state) {
+        zel::SlideShow show;
+        show.LoadFromFile(file);
+        benchmark::DoNotOptimize(show.Slides().Count());
+    }
+    state.SetBytesProcessed(size * state.iterations());
+}
+
+void BM_TextRawRead(benchmark::State& state) { ReadRaw(state, TheFiles().text); }
+void BM_TextLoad(benchmark::State& state) { Load(state, TheFiles().text); }
+void BM_BinaryRawRead(benchmark::State& state) { ReadRaw(state, TheFiles().binary); }
+void BM_BinaryLoad(benchmark::State& state) { Load(state, TheFiles().binary); }
+
+// Building the file's bytes, and writing them out (atomic replace with fsync).
+void BM_TextToBytes(benchmark::State& state)
+{
+    size_t bytes = 0;
+    for (auto _ : state)
+        bytes += TheFiles().show.ToText().size();
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+
+void BM_BinaryToBytes(benchmark::State& state)
+{
+    size_t bytes = 0;
+    for (auto _ : state)
+        bytes += TheFiles().show.ToBinary().size();
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+
+void BM_TextSave(benchmark::State& state)
+{
+    Files& files = TheFiles();
+    const std::string out = (files.folder / "saved.txt").string();
+    for (auto _ : state)
+        files.show.SaveToFile(out);
+    state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(out)) * state.iterations());
+}
+
+void BM_BinarySave(benchmark::State& state)
+{
+    Files& files = TheFiles();
+    const std::string out = (files.folder / "saved.bin").string();
+    for (auto _ : state)
+        files.show.SaveToBinary(out);
+    state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(out)) * state.iterations());
+}
+
+BENCHMARK(BM_TextRawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextToBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryRawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryToBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinarySave)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
