@@ -11,7 +11,8 @@ namespace zel {
 class HistoryErrorSink {
 public:
     virtual ~HistoryErrorSink() = default;
-    // Must not throw: a failing report never stops the history from loading.
+    // An exception thrown here is ignored: a failing report never stops the
+    // other folders from loading.
     virtual void SignalError(int32_t nError, const std::string& sSource, const std::string& sMsg) = 0;
 };
 

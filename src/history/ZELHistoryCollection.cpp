@@ -1,10 +1,10 @@
 #include "history/ZELHistoryCollection.h"
 
+#include "document/TextConversions.h"
 #include "history/HistorySupport.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
 #include "platform/RegEntry.h"
-#include "platform/Variant.h"
 #include "platform/modUtilities.h"
 
 #include <algorithm>
@@ -44,7 +44,7 @@ bool ZELHistoryCollection::addFolders(HistoryErrorSink& objMonitor)
         return true;
     RegEntry list;
     list.OpenKey("ZelStation\\Historys");
-    const int16_t count = Variant(list.GetString("NumberOfHistorys")).ToInt16();
+    const int16_t count = TextToInt16(list.GetString("NumberOfHistorys"));
     for (int32_t i = 1; i <= count; ++i) {
         const std::string further = list.GetString("Directory" + std::to_string(i));
         if (further.empty())
