@@ -5,10 +5,13 @@
 #include "document/Evaluation.h"
 #include "document/SlideShow.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace zel {
 
@@ -78,6 +81,28 @@ private:
 
 } // namespace
 
+namespace detail {
+
+namespace {
+std::mutex g_logNamesMutex;
+std::unordered_set<std::string> g_logNames;  // nodes never move: the pointers stay valid
+}
+
+LogName InternLogName(const std::string& name)
+{
+    const std::lock_guard lock(g_logNamesMutex);
+    return &*g_logNames.insert(name).first;
+}
+
+LogName FindLogName(const std::string& name)
+{
+    const std::lock_guard lock(g_logNamesMutex);
+    const auto found = g_logNames.find(name);
+    return found == g_logNames.end() ? nullptr : &*found;
+}
+
+}  // namespace detail
+
 // Value
 
 void Value::InitializeSampleSet(int16_t nSampleSize)
@@ -90,7 +115,7 @@ void Value::InitializeSampleSet(int16_t nSampleSize)
 
 void Value::AddLog(const std::string& sFile)
 {
-    m_log.push_back(sFile);
+    m_log.push_back(detail::InternLogName(sFile));
 }
 
 int16_t Value::LogCount() const
@@ -100,34 +125,41 @@ int16_t Value::LogCount() const
 
 bool Value::IsLogCol(const std::string& sLog) const
 {
-    return std::find(m_log.begin(), m_log.end(), sLog) != m_log.end();
+    const detail::LogName name = detail::FindLogName(sLog);
+    return name && std::find(m_log.begin(), m_log.end(), name) != m_log.end();
 }
 
-bool Value::CanCollect(const std::string& sLogFilename) const
+bool Value::CanCollect(detail::LogName record) const
 {
-    return m_summCount < m_sampleSize && !IsLogCol(sLogFilename);
+    return m_summCount < m_sampleSize && std::find(m_log.begin(), m_log.end(), record) == m_log.end();
+}
+
+bool Value::TakeSample(const Value& sample, detail::LogName record)
+{
+    const std::optional<double> shown = DisplayedNumber(sample);
+    if (!shown)
+        return false;
+    m_summ += *shown;
+    ++m_summCount;
+    m_log.push_back(record);
+    // The first record that carries bounds supplies them.
+    if (sample.m_gotTols && !m_gotTols) {
+        m_plusTol = sample.m_plusTol;
+        m_minusTol = sample.m_minusTol;
+        m_softPlusTol = sample.m_softPlusTol;
+        m_softMinusTol = sample.m_softMinusTol;
+        m_gotTols = true;
+    }
+    return true;
 }
 
 void Value::CollectSampleSet(Value& objAvg, const std::string& sLogFilename) const
 {
     if (m_row != objAvg.m_row || m_column != objAvg.m_column || m_tolerance == status::kEmpty)
         return;
-    if (!objAvg.CanCollect(sLogFilename))
-        return;
-    const std::optional<double> shown = DisplayedNumber(*this);
-    if (!shown)
-        return;
-    objAvg.m_summ += *shown;
-    ++objAvg.m_summCount;
-    objAvg.AddLog(sLogFilename);
-    // The first record that carries bounds supplies them.
-    if (m_gotTols && !objAvg.m_gotTols) {
-        objAvg.m_plusTol = m_plusTol;
-        objAvg.m_minusTol = m_minusTol;
-        objAvg.m_softPlusTol = m_softPlusTol;
-        objAvg.m_softMinusTol = m_softMinusTol;
-        objAvg.m_gotTols = true;
-    }
+    const detail::LogName record = detail::InternLogName(sLogFilename);
+    if (objAvg.CanCollect(record))
+        objAvg.TakeSample(*this, record);
 }
 
 void Value::CalculateAverage()
@@ -205,17 +237,13 @@ void SlideShow::InitializeSampleSet(int16_t nSampleSize)
 void SlideShow::CollectSampleSet(SlideShow& objAvg, const std::string& sLogFilename) const
 {
     const SampleIndex samples(*this);
+    const detail::LogName record = detail::InternLogName(sLogFilename);
     for (Slide& slide : objAvg.m_slides)
         for (Icon& icon : slide.Icons())
-            for (Value& average : icon.Values()) {
-                if (!average.CanCollect(sLogFilename))
-                    continue;
-                const int16_t before = average.SummCount();
-                samples.ForCandidates(icon.Name(), average, [&](const Value& sample) {
-                    sample.CollectSampleSet(average, sLogFilename);
-                    return average.SummCount() != before;
-                });
-            }
+            for (Value& average : icon.Values())
+                if (average.CanCollect(record))
+                    samples.ForCandidates(icon.Name(), average,
+                                          [&](const Value& sample) { return average.TakeSample(sample, record); });
 }
 
 void SlideShow::CalculateAverage()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/Evaluation.h"
+#include "document/SampleSet.h"
 #include "platform/Variant.h"
 
 #include <cstdint>
@@ -96,8 +97,11 @@ public:
     // they share row and column, this one was evaluated, objAvg still wants
     // samples and sLogFilename has not contributed to it yet.
     void CollectSampleSet(Value& objAvg, const std::string& sLogFilename) const;
-    // True while the value still takes a sample from that record.
-    bool CanCollect(const std::string& sLogFilename) const;
+    // The same steps for a record whose name the caller interned once:
+    // whether the value still takes a sample from it (not full, record not
+    // in the log), and taking one that passed the row, column and status test.
+    bool CanCollect(detail::LogName record) const;
+    bool TakeSample(const Value& sample, detail::LogName record);
     // The rounded mean of a deviation value; classified only when the sample
     // set is complete and bounds are known.
     void CalculateAverage();
@@ -132,7 +136,7 @@ private:
     int16_t m_sampleSize = 0;
     int16_t m_summCount = 0;
     double m_summ = 0;
-    std::vector<std::string> m_log;  // history records that contributed to the average
+    std::vector<detail::LogName> m_log;  // history records that contributed to the average
     bool m_gotTols = false;
 };
 
