@@ -62,6 +62,8 @@ TEST(SlideShowTextTest, ExampleFileLoadsAndSavesByteForByte)
     EXPECT_EQ(icon.Version(), 2);  // the binding key and the end of its block
     EXPECT_DOUBLE_EQ(OnlyValue(show).PercentageFraction(), 0.8);
     EXPECT_EQ(show.ToText(), example);
+    // Its binary form, kept beside it, reads back to the same text.
+    EXPECT_EQ(LoadShow(zeltest::ReadBytes(zeltest::DataDir() / "document" / "example.bin")).ToText(), example);
 
     zeltest::TempDir dir;
     const auto copy = (dir / "copy.txt").string();

@@ -1,0 +1,66 @@
+// What the document fuzz targets do with one input, shared with the smoke run
+// in the test suite: read it as a block text file and as a binary slide show.
+// Every refusal must be a zel::Error; anything else escapes and is a finding.
+#pragma once
+
+#include "document/BinaryStream.h"
+#include "document/BlockParser.h"
+#include "document/SlideShow.h"
+#include "platform/Error.h"
+#include "platform/MessageBox.h"
+
+#include <string>
+#include <string_view>
+
+namespace zelfuzz {
+
+// Answers every message box silently, as an operator clicking OK would.
+class SilentMessageBox : public zel::MessageBoxService {
+public:
+    SilentMessageBox() : m_previous(zel::SetMessageBoxService(this)) {}
+    ~SilentMessageBox() override { zel::SetMessageBoxService(m_previous); }
+    SilentMessageBox(const SilentMessageBox&) = delete;
+    SilentMessageBox& operator=(const SilentMessageBox&) = delete;
+    int Show(const zel::MessageBoxRequest&) override { return zel::kAnswerOk; }
+
+private:
+    zel::MessageBoxService* m_previous;
+};
+
+// The token stream, then the whole slide-show text reader.
+inline void ReadAsBlockText(std::string_view data)
+{
+    zel::BlockParser parser;
+    parser.OpenBytes(std::string(data));
+    try {
+        while (parser.GetToken() != zel::BlockParser::TokenEndFile) {
+        }
+    } catch (const zel::Error&) {
+    }
+    try {
+        zel::SlideShow show;
+        show.LoadFromBytes(std::string(data), "fuzz.txt");
+    } catch (const zel::Error&) {
+    }
+}
+
+// The input as the records after the magic (added when missing).
+inline void ReadAsBinary(std::string_view data)
+{
+    std::string bytes(data);
+    if (!zel::BinaryStream::HasMagic(bytes))
+        bytes.insert(0, zel::BinaryStream::kMagic);
+    try {
+        zel::SlideShow show;
+        show.LoadFromBytes(std::move(bytes), "fuzz.bin");
+        // What was read must write and read back the same.
+        const std::string again = show.ToBinary();
+        zel::SlideShow back;
+        back.LoadFromBytes(again, "again.bin");
+        if (back.ToBinary() != again)
+            __builtin_trap();
+    } catch (const zel::Error&) {
+    }
+}
+
+} // namespace zelfuzz
