@@ -2,6 +2,8 @@
 
 #include "document/CodePageText.h"
 
+#include <algorithm>
+
 namespace zel {
 
 void BlockWriter::Indent()
@@ -30,7 +32,12 @@ void BlockWriter::Key(std::string_view key, std::string_view value)
     Indent();
     m_bytes.append(key);
     m_bytes += '=';
+    const size_t start = m_bytes.size();
     detail::AppendFromUtf8(m_bytes, value);
+    // A value is one line: a line break inside it would end the value and
+    // make the rest an unreadable line, so it is written as a space.
+    std::replace_if(m_bytes.begin() + static_cast<std::ptrdiff_t>(start), m_bytes.end(),
+                    [](char c) { return c == '\r' || c == '\n'; }, ' ');
     m_bytes += "\r\n";
 }
 

@@ -14,7 +14,8 @@ public:
     // Opens a block at the current depth; its keys and blocks go one deeper.
     void BeginBlock(std::string_view writtenType);
     void EndBlock();
-    // KEY=value at the current depth; the value is UTF-8 and is written in the code page.
+    // KEY=value at the current depth; the value is UTF-8 and is written in the
+    // code page, with any line break in it written as a space.
     void Key(std::string_view key, std::string_view value);
     void Key(std::string_view key, const char* value) { Key(key, std::string_view(value)); }
     void Key(std::string_view key, int32_t value);

@@ -296,6 +296,17 @@ TEST(SlideShowTextTest, StructureErrorsName1001AndTheLine)
     EXPECT_EQ(LoadError("BLOCK SlideShow\r\nHELPTOPIC=40000\r\nEND\r\n").Number(), err::kOverflow);
 }
 
+TEST(SlideShowTextTest, LineBreaksInsideValuesAreWrittenAsSpaces)
+{
+    // Written as they stand, they would cut the file into an unreadable line.
+    SlideShow show;
+    show.SetName("two\r\nlines");
+    show.Slides().Add().Icons().Add().Values().Add().SetCurrentValue(Variant("a\nb"));
+    const SlideShow back = LoadShow(show.ToText());
+    EXPECT_EQ(back.Name(), "two  lines");
+    EXPECT_EQ(OnlyValue(back).CurrentValue(), Variant("a b"));
+}
+
 TEST(SlideShowTextTest, MissingEndLinesCloseAtTheEndOfTheFile)
 {
     const SlideShow show = LoadShow("BLOCK SlideShow\nBLOCK Slide\nNAME=a\nBLOCK Icon\nFEATURENAME=X\nBLOCK Value\nROW=5");
