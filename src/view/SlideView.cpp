@@ -199,8 +199,9 @@ void SlideView::ViewPaint(int16_t index, QPainter& painter)
 {
     if (!m_slide)
         return;
+    // A paint event must not fail; an icon that cannot be drawn stays as it was.
     if (IconView* view = m_views.Find(index))
-        view->Paint(painter);
+        IgnoringFailure([&] { view->Paint(painter); });
 }
 
 void SlideView::ViewMouseDown(int16_t index, int16_t button, int16_t shift, int32_t x, int32_t y)

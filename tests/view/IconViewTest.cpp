@@ -253,11 +253,17 @@ class SmallOwner : public SlideViewOwner {
 public:
     SmallOwner() : windows(host, 2) {}
     PictureBox* CreateIcon() override { return windows.Load(); }
-    void SignalIcon(IconView& view) override { pressed.push_back(&view); }
+    void SignalIcon(IconView& view) override
+    {
+        pressed.push_back(&view);
+        if (failSignal)
+            throw Error(5, "SmallOwner.SignalIcon", "not now");
+    }
 
     PictureBox host;
     PictureBoxArray windows;
     std::vector<IconView*> pressed;
+    bool failSignal = false;
 };
 
 TEST(IconViewOwner, PressesAreReportedAndChangeNothing)
@@ -277,7 +283,9 @@ TEST(IconViewOwner, PressesAreReportedAndChangeNothing)
         view.ViewMouseUp(2, button, 0, 60, 60);
     }
     view.ViewMouseDown(99, 1, 0, 0, 0);  // no icon has that window
-    ASSERT_EQ(owner.pressed.size(), 3u);
+    owner.failSignal = true;
+    EXPECT_NO_THROW(view.ViewMouseDown(1, 1, 0, 0, 0)) << "the owner's failure is ignored";
+    ASSERT_EQ(owner.pressed.size(), 4u);
     EXPECT_EQ(owner.pressed[0], &view.Views().Item(2));
     EXPECT_EQ(slide.Icons().Item(2).Version(), version);
     EXPECT_EQ(slide.Icons().Item(2).Left(), 100);
@@ -306,6 +314,46 @@ TEST(IconViewOwner, NoFreeWindowEndsTheSlideChange)
     view.SetSlide(&other);
     EXPECT_EQ(view.Views().Count(), 1);
     EXPECT_EQ(owner.windows.LoadedCount(), 2);  // element 0 and D's window
+}
+
+TEST(IconViewCollection, FindsAndRemovesViews)
+{
+    SmallOwner owner;
+    SlideView view;
+    view.Initialize(owner, owner.host, ImageList::Symbols(), ImageList::Types());
+    Slide slide;
+    Icon& a = AddIcon(slide, "A");
+    Icon& b = AddIcon(slide, "B");
+    IconViewCollection& views = view.Views();
+    IconView& first = views.Add(a, owner.windows.Element(0));  // the design-time element
+    IconView& second = views.Add(b, owner.windows.Load());
+
+    EXPECT_EQ(views.Find(0), &first);
+    EXPECT_EQ(views.Find(1), &second);
+    EXPECT_EQ(views.Find(2), nullptr);
+    EXPECT_EQ(&views.Item(2), &second);
+    for (int32_t position : {0, 3}) {
+        try {
+            views.Item(position);
+            ADD_FAILURE() << position;
+        } catch (const Error& error) {
+            EXPECT_EQ(error.Number(), 9);
+        }
+    }
+
+    IconView stranger;
+    views.Remove(stranger);
+    EXPECT_EQ(views.Count(), 2) << "a view not in the collection is left alone";
+
+    // Terminating unloads an array element but only hides element 0.
+    first.Terminate();
+    second.Terminate();
+    EXPECT_EQ(owner.windows.Element(1), nullptr);
+    ASSERT_NE(owner.windows.Element(0), nullptr);
+    EXPECT_TRUE(owner.windows.Element(0)->isHidden());
+    views.Remove(second);
+    EXPECT_EQ(views.Count(), 1);
+    EXPECT_EQ(&views.Item(1), &first);
 }
 
 } // namespace
