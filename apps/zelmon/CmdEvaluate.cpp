@@ -1,7 +1,7 @@
 // zelmon evaluate | average: apply a scenario's reports to a slide show as the
 // monitor does during a run, and build the average of history snapshots as
 // the monitor does after a run.
-#include "Command.h"
+#include "CommandUsage.h"
 
 #include "document/Evaluation.h"
 #include "document/SampleSet.h"
@@ -72,11 +72,12 @@ std::string Describe(const zel::scenario::Report& report)
     return "feature \"" + report.feature + "\" seq " + std::to_string(report.seq);
 }
 
-int Evaluate(const Command& command, const Args& args)
+// Returns -1 for bad arguments.
+int Evaluate(const Args& args)
 {
     const auto options = ParseOptions(args, false);
     if (!options || options->positional.size() != 2)
-        return PrintUsage(command, true);
+        return -1;
     try {
         // Read the whole scenario first: a bad line stops everything before any report is applied.
         const auto lines = zel::scenario::ReadScenarioFile(options->positional[1]);
@@ -108,11 +109,12 @@ int Evaluate(const Command& command, const Args& args)
     }
 }
 
-int Average(const Command& command, const Args& args)
+// Returns -1 for bad arguments.
+int Average(const Args& args)
 {
     const auto options = ParseOptions(args, true);
     if (!options || !options->size || !options->output || options->positional.empty())
-        return PrintUsage(command, true);
+        return -1;
     if (options->positional.size() < static_cast<size_t>(*options->size))
         std::cerr << "note: " << options->positional.size() << " snapshots for a sample size of "
                   << *options->size << ": every average stays unclassified\n";
@@ -132,19 +134,12 @@ int Average(const Command& command, const Args& args)
     }
 }
 
-Command Make(std::string name, std::string usage, std::string summary, int (*run)(const Command&, const Args&))
-{
-    Command command{std::move(name), std::move(usage), std::move(summary), {}};
-    command.run = [command, run](const Args& args) { return run(command, args); };
-    return command;
-}
-
-const Registration kEvaluate(Make("evaluate", "SHOW REPORTS.jsonl [-o OUT] [--text|--binary]",
+const Registration kEvaluate(MakeCommand("evaluate", "SHOW REPORTS.jsonl [-o OUT] [--text|--binary]",
                                   "apply the reports of a scenario to a slide show, print how many icons "
                                   "each report updated and the worst status; -o saves the evaluated show "
                                   "(in the loaded form unless --text or --binary)",
                                   Evaluate));
-const Registration kAverage(Make("average", "--size N -o OUT SNAPSHOT... [--text|--binary]",
+const Registration kAverage(MakeCommand("average", "--size N -o OUT SNAPSHOT... [--text|--binary]",
                                  "average history snapshots given newest first as the monitor does, save "
                                  "the average show (binary unless --text) and print its worst status",
                                  Average));
