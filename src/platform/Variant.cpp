@@ -17,8 +17,6 @@ namespace {
 
 } // namespace
 
-Variant::Variant(VarType type, Storage value) : m_type(type), m_value(std::move(value)) {}
-
 Variant::Variant(int16_t value) : m_type(VarType::Integer), m_value(value) {}
 Variant::Variant(int32_t value) : m_type(VarType::Long), m_value(value) {}
 Variant::Variant(float value) : m_type(VarType::Single), m_value(value) {}
@@ -28,10 +26,13 @@ Variant::Variant(const char* value) : Variant(std::string(value ? value : "")) {
 Variant::Variant(bool value) : m_type(VarType::Boolean), m_value(value) {}
 Variant::Variant(std::vector<Variant> elements) : m_type(VarType::Array), m_value(std::move(elements)) {}
 
-Variant Variant::Null() { return Variant(VarType::Null, std::monostate{}); }
-Variant Variant::Date(double oleDate) { return Variant(VarType::Date, oleDate); }
-Variant Variant::Byte(uint8_t value) { return Variant(VarType::Byte, value); }
-Variant Variant::Object(std::shared_ptr<void> object) { return Variant(VarType::Object, std::move(object)); }
+Variant Variant::Null() { return Variant(VarType::Null, std::in_place_type<std::monostate>, {}); }
+Variant Variant::Date(double oleDate) { return Variant(VarType::Date, std::in_place_type<double>, oleDate); }
+Variant Variant::Byte(uint8_t value) { return Variant(VarType::Byte, std::in_place_type<uint8_t>, value); }
+Variant Variant::Object(std::shared_ptr<void> object)
+{
+    return Variant(VarType::Object, std::in_place_type<std::shared_ptr<void>>, std::move(object));
+}
 
 bool Variant::IsNumeric() const
 {

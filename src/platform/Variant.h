@@ -77,7 +77,10 @@ public:
 private:
     using Storage = std::variant<std::monostate, int16_t, int32_t, float, double, std::string, bool,
                                  uint8_t, std::shared_ptr<void>, std::vector<Variant>>;
-    Variant(VarType type, Storage value);
+    template <class T>
+    Variant(VarType type, std::in_place_type_t<T> kind, T value) : m_type(type), m_value(kind, std::move(value))
+    {
+    }
 
     int64_t ToInteger(int64_t low, int64_t high, const char* source) const;
 

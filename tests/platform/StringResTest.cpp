@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <set>
 
 using namespace zel;
@@ -227,7 +227,6 @@ TEST(ShippedCatalogs, EnglishAndGermanHaveEveryTextWithTheSamePlaceholders)
                                                  {30081, 4}, {30086, 1}, {30087, 1}, {30088, 2}, {30105, 1},
                                                  {30106, 1}, {30154, 2}, {30168, 1}, {30170, 1}, {30171, 1},
                                                  {30172, 1}, {30173, 2}, {30174, 2}, {31000, 1}};
-    const std::regex placeholder("%[0-9]%");
     for (const char* language : {"ENU", "DEU"}) {
         const auto low = ResourceCatalog::Parse(zeltest::ReadBytes(folder / (std::string(language) + "30000.txt")));
         const auto high = ResourceCatalog::Parse(zeltest::ReadBytes(folder / (std::string(language) + "31000.txt")));
@@ -237,8 +236,9 @@ TEST(ShippedCatalogs, EnglishAndGermanHaveEveryTextWithTheSamePlaceholders)
             ASSERT_NE(text, nullptr);
             EXPECT_FALSE(text->empty());
             std::set<std::string> found;
-            for (auto it = std::sregex_iterator(text->begin(), text->end(), placeholder); it != std::sregex_iterator(); ++it)
-                found.insert(it->str());
+            for (size_t at = text->find('%'); at != std::string::npos && at + 2 < text->size(); at = text->find('%', at + 1))
+                if (std::isdigit(static_cast<unsigned char>((*text)[at + 1])) && (*text)[at + 2] == '%')
+                    found.insert(text->substr(at, 3));
             const auto expected = placeholders.count(id) ? placeholders.at(id) : 0;
             EXPECT_EQ(found.size(), static_cast<size_t>(expected));
         }
