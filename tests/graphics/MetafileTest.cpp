@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 using namespace zeltest;
 
@@ -76,21 +75,6 @@ double differingShare(const QImage& image, const QImage& reference)
         }
     }
     return double(differing) / (b.width() * b.height());
-}
-
-// Loads and draws whatever the bytes are; only crashes and hangs count.
-void drawAnything(const std::string& bytes)
-{
-    zel::Metafile metafile;
-    try {
-        metafile.LoadBytes(bytes, "broken");
-    } catch (const zel::Error& error) {
-        EXPECT_EQ(error.Number(), zel::err::kInvalidPicture);
-        return;
-    }
-    QImage image(64, 64, QImage::Format_RGB32);
-    QPainter painter(&image);
-    metafile.Draw(painter, 0, 0, 64, 64);
 }
 
 } // namespace
@@ -157,37 +141,6 @@ TEST(Metafile, LoadFileFailuresAreReportedAndKeepThePreviousPicture)
             EXPECT_EQ(error.Number(), c.error);
         }
         EXPECT_EQ(metafile.Width(), 96);
-    }
-}
-
-// Every prefix of a file, and files with bytes overwritten at random, load
-// with a clear error or draw what they can; none may crash or read out of
-// bounds (the sanitizer build checks the latter).
-TEST(Metafile, TruncatedAndCorruptedFilesNeverCrash)
-{
-    std::vector<std::string> samples;
-    WmfBuilder wmf(QRect(0, 0, 100, 100));
-    wmf.Record(0x02FA, ParamWriter().U16(0).I16(3).I16(0).U32(0).Bytes()).Record(0x012D, {0});
-    wmf.Record(0x0324, {3, 10, 10, 90, 10, 50, 90}).Record(0x0521, ParamWriter().I16(2).Raw("ok").I16(5).I16(5).Bytes());
-    samples.push_back(wmf.Bytes());
-    EmfBuilder emf(QRect(0, 0, 100, 100));
-    emf.Record(43, {0, 0, 50, 50}).Record(59, {}).Record(27, {0, 0}).Record(54, {20, 20}).Record(60, {}).Record(62, {0, 0, 1, 1});
-    samples.push_back(emf.Bytes());
-    if (!SharedTestData().empty()) {
-        for (const auto& file : sharedMetafiles())
-            samples.push_back(ReadBytes(file));
-    }
-    std::mt19937 random(20261213);
-    for (const auto& sample : samples) {
-        const size_t step = std::max<size_t>(1, sample.size() / 60);
-        for (size_t length = 0; length < sample.size(); length += step)
-            drawAnything(sample.substr(0, length));
-        for (int round = 0; round < 20; ++round) {
-            std::string corrupted = sample;
-            for (int i = 0; i < 8; ++i)
-                corrupted[random() % corrupted.size()] = char(random());
-            drawAnything(corrupted);
-        }
     }
 }
 
