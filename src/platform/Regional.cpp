@@ -253,6 +253,26 @@ void Regional::Reload()
     Instance() = std::make_unique<Regional>(LoadRegional());
 }
 
+int32_t Regional::UserDefaultLocaleId()
+{
+    if (const char* id = std::getenv("ZELMON_LOCALE_ID"); id && *id)
+        return static_cast<int32_t>(std::strtol(id, nullptr, 10));
+    const char* name = nullptr;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if ((name = std::getenv(variable)) && *name)
+            break;
+    const std::string locale = name ? name : "";
+    static const std::pair<const char*, int32_t> known[] = {
+        {"zh_TW", 1028}, {"zh_HK", 1028}, {"zh", 2052}, {"ja", 1041}, {"ko", 1042}, {"de_AT", 3079},
+        {"de_CH", 2055}, {"de", 1031},    {"fr_CA", 3084}, {"fr", 1036}, {"it", 1040}, {"es", 3082},
+        {"nl", 1043},    {"sv", 1053},    {"da", 1030},    {"pt_BR", 1046}, {"pt", 2070}, {"en_GB", 2057},
+    };
+    for (const auto& [prefix, id] : known)
+        if (locale.rfind(prefix, 0) == 0)
+            return id;
+    return 1033;
+}
+
 std::string Regional::FormatNumber(double value, int maxSignificant) const
 {
     if (std::isnan(value))

@@ -5,6 +5,7 @@
 // process locale, so files written under other settings can be read.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,11 @@ public:
     static const Regional& Current();
     // Re-reads the environment and the locale (tests change them).
     static void Reload();
+
+    // The user's locale as a Windows locale identifier (1033 en-US, 1031
+    // de-DE, 1041 ja-JP, ...), from ZELMON_LOCALE_ID or the process locale;
+    // 1033 when it is not known.
+    static int32_t UserDefaultLocaleId();
 
     Regional(std::string decimalSeparator, std::string shortDatePattern, std::string longTimePattern);
 

@@ -152,6 +152,20 @@ void PlaceForm(int16_t& left, int16_t& top, int16_t& width, int16_t& height, int
     height = static_cast<int16_t>(h);
 }
 
+std::pair<int32_t, int32_t> CenterFormPosition(int32_t width, int32_t height, int32_t screenWidth,
+                                               int32_t screenHeight)
+{
+    return {(screenWidth - width) / 2, (screenHeight - height) / 2};
+}
+
+double SystemFontSize(double pointSize, int32_t localeId)
+{
+    const bool eastAsian = localeId == 1028 || localeId == 1041 || localeId == 1042 || localeId == 2052;
+    if (eastAsian)
+        return pointSize < 9 ? 9 : pointSize;
+    return pointSize <= 8 ? 8 : pointSize;
+}
+
 std::string GetInstallDirectory()
 {
     RegEntry settings;

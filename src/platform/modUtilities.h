@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zel {
 
@@ -46,6 +47,14 @@ int16_t WriteIniString(std::string_view file, std::string_view section, std::str
 // The caller leaves minimized and maximized windows alone.
 void PlaceForm(int16_t& left, int16_t& top, int16_t& width, int16_t& height, int32_t screenWidth,
                int32_t screenHeight);
+
+// The window's left and top that centre it on the screen, in twips.
+std::pair<int32_t, int32_t> CenterFormPosition(int32_t width, int32_t height, int32_t screenWidth,
+                                               int32_t screenHeight);
+
+// The point size a control keeps under the system font: at least 9 under the
+// East Asian locales (1028, 1041, 1042, 2052), at least 8 under any other.
+double SystemFontSize(double pointSize, int32_t localeId);
 
 // "InstallDirectory" of the key "Orvane\Settings", spaces trimmed. Raises
 // error 5001 when the key does not exist.

@@ -1,6 +1,7 @@
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
 #include "platform/RegEntry.h"
+#include "platform/Regional.h"
 #include "platform/modUtilities.h"
 
 #include "ScopedEnvironment.h"
@@ -115,6 +116,31 @@ TEST(Utilities, PlaceFormKeepsTheWindowOnTheScreen)
     int16_t left = 0, top = 0, width = 32000, height = 100;
     PlaceForm(left, top, width, height, 60000, 20000);  // wider than 16-bit twips describe
     EXPECT_EQ(width, 32000);
+}
+
+TEST(Utilities, WindowArithmetic)
+{
+    EXPECT_EQ(CenterFormPosition(3000, 2000, 15360, 11520), std::make_pair(6180, 4760));
+    EXPECT_EQ(CenterFormPosition(20000, 2000, 15360, 11520).first, -2320);
+
+    const struct {
+        double size;
+        int32_t locale;
+        double expected;
+    } fonts[] = {
+        {8.25, 1041, 9}, {8.25, 1033, 8.25}, {7.5, 1033, 8}, {8, 1031, 8}, {10, 2052, 10}, {8.9, 1028, 9},
+    };
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(std::to_string(f.size) + " @" + std::to_string(f.locale));
+        EXPECT_EQ(SystemFontSize(f.size, f.locale), f.expected);
+    }
+    zeltest::ScopedEnvironment env;
+    env.Unset("ZELMON_LOCALE_ID").Set("LC_ALL", "ja_JP.UTF-8");
+    EXPECT_EQ(Regional::UserDefaultLocaleId(), 1041);
+    env.Set("LC_ALL", "C");
+    EXPECT_EQ(Regional::UserDefaultLocaleId(), 1033);
+    env.Set("ZELMON_LOCALE_ID", "1042");
+    EXPECT_EQ(Regional::UserDefaultLocaleId(), 1042);
 }
 
 TEST(Utilities, InstallDirectoryIsTrimmedAndRequiresItsKey)
