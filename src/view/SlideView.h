@@ -81,6 +81,8 @@ public:
     // The colour of a tolerance status: 1 OK, 2 warning, 3 error, anything else empty.
     int32_t StatusColor(int16_t status) const;
 
+    // The monitor locks the view at once and never unlocks it: icons stay
+    // where their positions put them and presses are only reported.
     bool Locked() const { return m_locked; }
     void SetLocked(bool locked) { m_locked = locked; }
 
