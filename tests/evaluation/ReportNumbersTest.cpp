@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <set>
 
 namespace {
@@ -90,6 +91,22 @@ TEST(Rounding, ZeroIsPositiveAndBadInputRaises)
     }
     EXPECT_THROW(zel::RoundToDecimals(INFINITY, 3), zel::Error);
     EXPECT_THROW(zel::RoundToDecimals(NAN, 3), zel::Error);
+}
+
+// The rounded number is what the display text reads back as: evaluation
+// classifies it and averaging sums it without building the text.
+TEST(Rounding, EqualsTheDisplayTextReadBack)
+{
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> spread(-2.0, 2.0);
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = static_cast<int>(random() % 8);
+        const double x = i % 2 ? spread(random) * std::pow(10.0, static_cast<double>(random() % 7) - 3)
+                               : static_cast<double>(static_cast<int64_t>(random() % 200001) - 100000) / 1000.0;
+        const auto shown = zel::ReadDisplayNumber(zel::FormatDecimals(x, decimals));
+        ASSERT_TRUE(shown) << zel::FormatDecimals(x, decimals);
+        ASSERT_EQ(zel::RoundToDecimals(x, decimals), *shown) << x << " to " << decimals;
+    }
 }
 
 TEST(DisplayText, FollowsTheRegionalSeparatorAndReadsBack)
