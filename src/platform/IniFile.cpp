@@ -45,12 +45,10 @@ IniFile::IniFile(std::string bytes)
             break;
         }
         std::string_view text = rest.substr(0, newline);
-        std::string ending = "\n";
-        if (!text.empty() && text.back() == '\r') {
+        const bool crlf = !text.empty() && text.back() == '\r';
+        if (crlf)
             text.remove_suffix(1);
-            ending = "\r\n";
-        }
-        m_lines.push_back({std::string(text), ending});
+        m_lines.push_back({std::string(text), crlf ? "\r\n" : "\n"});
         rest.remove_prefix(newline + 1);
     }
 }

@@ -283,15 +283,19 @@ std::string Regional::FormatNumber(double value, int maxSignificant) const
         return "0";
     maxSignificant = std::max(1, std::min(maxSignificant, 17));
 
-    // The number as maxSignificant digits show it, then the fewest digits
-    // that read back as that.
+    // The shortest text that reads back as the number; when that needs more
+    // than maxSignificant digits, the shortest one of the number rounded to
+    // maxSignificant digits.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", maxSignificant - 1, value);
-    const double target = std::strtod(buffer, nullptr);
-    for (int digits = 1; digits <= maxSignificant; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, target);
-        if (std::strtod(buffer, nullptr) == target)
-            break;
+    const auto shortest = [&buffer](double number) {
+        *std::to_chars(buffer, buffer + sizeof buffer - 1, number, std::chars_format::scientific).ptr = '\0';
+    };
+    shortest(value);
+    const size_t mantissaLength = std::string_view(buffer).find('e') - (buffer[0] == '-' ? 1 : 0);
+    const int digits = static_cast<int>(mantissaLength) - (mantissaLength > 1 ? 1 : 0);  // without the point
+    if (digits > maxSignificant) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", maxSignificant - 1, value);
+        shortest(std::strtod(buffer, nullptr));
     }
 
     // buffer: [-]d[.ddd]e[+-]xx
