@@ -31,6 +31,16 @@ bool Load(zel::SlideShow& show, const std::string& file, const zel::RecordingMes
     }
 }
 
+// Loads the show with its messages on standard error, keeping standard output for the result.
+bool LoadQuietly(zel::SlideShow& show, const std::string& file)
+{
+    const zel::RecordingMessageBox boxes;
+    if (!Load(show, file, boxes))
+        return false;
+    PrintMessages(boxes, std::cerr);
+    return true;
+}
+
 int Check(const Command& command, const Args& args)
 {
     if (args.size() != 1)
@@ -64,12 +74,8 @@ int Convert(const Command& command, const Args& args)
     if (args.size() != 3 || (args[2] != "--text" && args[2] != "--binary"))
         return PrintUsage(command, true);
     zel::SlideShow show;
-    {
-        const zel::RecordingMessageBox boxes;
-        if (!Load(show, args[0], boxes))
-            return 1;
-        PrintMessages(boxes, std::cerr);
-    }
+    if (!LoadQuietly(show, args[0]))
+        return 1;
     // A failed save shows its message box through the default service (standard error).
     const bool saved = args[2] == "--text" ? show.SaveToFile(args[1]) : show.SaveToBinary(args[1]);
     return saved ? 0 : 1;
@@ -80,12 +86,8 @@ int Dump(const Command& command, const Args& args)
     if (args.size() != 1)
         return PrintUsage(command, true);
     zel::SlideShow show;
-    {
-        const zel::RecordingMessageBox boxes;
-        if (!Load(show, args[0], boxes))
-            return 1;
-        PrintMessages(boxes, std::cerr);
-    }
+    if (!LoadQuietly(show, args[0]))
+        return 1;
     const std::string text = show.ToText();
     std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     return std::cout.flush() ? 0 : 1;

@@ -30,6 +30,26 @@ int16_t HeaderVersion(std::string_view header)
     return error == std::errc() && end == field.data() + field.size() ? version : 0;
 }
 
+// The Long count, then that many member records.
+template <class Collection>
+void AddMembersFromBinary(Collection& collection, BinaryStream& stream, int16_t nFormatControl)
+{
+    const int32_t count = stream.GetLong();
+    for (int32_t i = 0; i < count; ++i) {
+        auto member = std::make_unique<std::remove_reference_t<decltype(collection.Item(1))>>();
+        member->LoadFromBinary(stream, nFormatControl);
+        collection.Append(std::move(member));
+    }
+}
+
+template <class Collection>
+void SaveMembersToBinary(const Collection& collection, BinaryStream& stream)
+{
+    stream.WriteLong(collection.Count());
+    for (const auto& member : collection)
+        member.SaveToBinary(stream);
+}
+
 } // namespace
 
 void SlideShow::LoadFromBinary(BinaryStream& stream)
@@ -91,19 +111,12 @@ bool SlideShow::SaveToBinary(const std::string& sFile)
 
 void SlideCollection::AddFromBinary(BinaryStream& stream, int16_t nFormatControl)
 {
-    const int32_t count = stream.GetLong();
-    for (int32_t i = 0; i < count; ++i) {
-        auto slide = std::make_unique<Slide>();
-        slide->LoadFromBinary(stream, nFormatControl);
-        Append(std::move(slide));
-    }
+    AddMembersFromBinary(*this, stream, nFormatControl);
 }
 
 void SlideCollection::SaveToBinary(BinaryStream& stream) const
 {
-    stream.WriteLong(Count());
-    for (const Slide& slide : *this)
-        slide.SaveToBinary(stream);
+    SaveMembersToBinary(*this, stream);
 }
 
 void Slide::LoadFromBinary(BinaryStream& stream, int16_t nFormatControl)
@@ -136,19 +149,12 @@ void Slide::SaveToBinary(BinaryStream& stream) const
 
 void IconCollection::AddFromBinary(BinaryStream& stream, int16_t nFormatControl)
 {
-    const int32_t count = stream.GetLong();
-    for (int32_t i = 0; i < count; ++i) {
-        auto icon = std::make_unique<Icon>();
-        icon->LoadFromBinary(stream, nFormatControl);
-        Append(std::move(icon));
-    }
+    AddMembersFromBinary(*this, stream, nFormatControl);
 }
 
 void IconCollection::SaveToBinary(BinaryStream& stream) const
 {
-    stream.WriteLong(Count());
-    for (const Icon& icon : *this)
-        icon.SaveToBinary(stream);
+    SaveMembersToBinary(*this, stream);
 }
 
 void Icon::LoadFromBinary(BinaryStream& stream, int16_t nFormatControl)
@@ -200,19 +206,12 @@ void Icon::SaveToBinary(BinaryStream& stream) const
 
 void ValueCollection::AddFromBinary(BinaryStream& stream, int16_t nFormatControl)
 {
-    const int32_t count = stream.GetLong();
-    for (int32_t i = 0; i < count; ++i) {
-        auto value = std::make_unique<Value>();
-        value->LoadFromBinary(stream, nFormatControl);
-        Append(std::move(value));
-    }
+    AddMembersFromBinary(*this, stream, nFormatControl);
 }
 
 void ValueCollection::SaveToBinary(BinaryStream& stream) const
 {
-    stream.WriteLong(Count());
-    for (const Value& value : *this)
-        value.SaveToBinary(stream);
+    SaveMembersToBinary(*this, stream);
 }
 
 void Value::LoadFromBinary(BinaryStream& stream, int16_t nFormatCtrl)

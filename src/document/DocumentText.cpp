@@ -40,6 +40,15 @@ bool SaveReported(const std::string& sFile, Step step)
     return false;
 }
 
+// Creates a member, lets it read its block and appends it.
+template <class Collection>
+void AddMemberFromFile(Collection& collection, BlockParser& parser)
+{
+    auto member = std::make_unique<std::remove_reference_t<decltype(collection.Item(1))>>();
+    member->LoadFromFile(parser);
+    collection.Append(std::move(member));
+}
+
 } // namespace
 
 void SlideShow::LoadFromFile(const std::string& sFile)
@@ -128,9 +137,7 @@ bool SlideShow::SaveToFile(const std::string& sFile)
 
 void SlideCollection::AddFromFile(BlockParser& parser)
 {
-    auto slide = std::make_unique<Slide>();
-    slide->LoadFromFile(parser);
-    Append(std::move(slide));
+    AddMemberFromFile(*this, parser);
 }
 
 void Slide::LoadFromFile(BlockParser& parser)
@@ -185,9 +192,7 @@ void Slide::SaveToFile(BlockWriter& writer) const
 
 void IconCollection::AddFromFile(BlockParser& parser)
 {
-    auto icon = std::make_unique<Icon>();
-    icon->LoadFromFile(parser);
-    Append(std::move(icon));
+    AddMemberFromFile(*this, parser);
 }
 
 void Icon::LoadFromFile(BlockParser& parser)
@@ -266,9 +271,7 @@ void Icon::SaveToFile(BlockWriter& writer) const
 
 void ValueCollection::AddFromFile(BlockParser& parser)
 {
-    auto value = std::make_unique<Value>();
-    value->LoadFromFile(parser);
-    Append(std::move(value));
+    AddMemberFromFile(*this, parser);
 }
 
 void Value::LoadFromFile(BlockParser& parser)
