@@ -1,5 +1,38 @@
 #!/usr/bin/env bash
-# The demo: what the project can show today, on the shipped examples.
+# The demo: plays the FL-200 flange inspection as the monitor would. It checks
+# the slide show, evaluates the example scenario, renders every slide as the
+# monitor's slide area shows it, files the run into the inspection history and
+# says where every file went. Each run files one more record.
+#   demo.sh ZELMON
 set -euo pipefail
 ZELMON=${1:?path to zelmon}
-"$ZELMON" --help
+EXAMPLES=$(cd "$(dirname "$0")" && pwd)
+SHOW="$EXAMPLES/cmm/Programs/FL200/FL200.SLD"
+SCENARIO="$EXAMPLES/scenarios/FL200.jsonl"
+DATA="${XDG_DATA_HOME:-$HOME/.local/share}/zelmonitor"
+
+# The demo keeps settings of its own, so that mapping drive C: to the example
+# folder never touches the settings of a real installation.
+export ZELMON_REGISTRY="$DATA/demo/registry.db"
+mkdir -p "$DATA/demo"
+"$ZELMON" reg set 'Platform\Drives' C "$EXAMPLES/cmm"
+
+echo "== The slide show: $SHOW"
+"$ZELMON" show check "$SHOW"
+
+echo
+echo "== The inspection, one line per reported feature: $SCENARIO"
+"$ZELMON" evaluate "$SHOW" "$SCENARIO"
+
+SLIDES="$DATA/demo/slides"
+rm -rf "$SLIDES"
+echo
+echo "== Rendering every slide with the run's results into $SLIDES"
+"$ZELMON" show render "$SHOW" --reports "$SCENARIO" --all -o "$SLIDES"
+ls -1 "$SLIDES" | sed 's/^/  /'
+
+echo
+bash "$EXAMPLES/demo-history.sh" "$ZELMON"
+echo
+echo "  slide images:      $SLIDES"
+echo "  demo settings:     $ZELMON_REGISTRY (drive C: mapped to $EXAMPLES/cmm)"
