@@ -19,10 +19,10 @@ std::string AnsiName(std::string_view name)
 
 // A resource text with the store's own reason added, so that an unusable
 // store is named instead of being taken for a missing key.
-std::string WithReason(std::string text, const Error* cause)
+std::string WithReason(std::string text, const std::string& reason)
 {
-    if (cause)
-        text += " (" + cause->Description() + ")";
+    if (!reason.empty())
+        text += " (" + reason + ")";
     return text;
 }
 
@@ -41,16 +41,17 @@ void RegEntry::OpenKey(std::string_view path)
 {
     CloseKey();
     const std::string full = FullPath(path);
+    std::string reason;
     try {
         if (SettingsStore::Current().KeyExists(full)) {
             m_openKey = full;
             return;
         }
     } catch (const Error& cause) {
-        throw Error(err::kKeyNotOpened, "RegEntry.OpenInternal",
-                    WithReason(FormatResString(30001, {std::string(path)}), &cause));
+        reason = cause.Description();
     }
-    throw Error(err::kKeyNotOpened, "RegEntry.OpenInternal", FormatResString(30001, {std::string(path)}));
+    throw Error(err::kKeyNotOpened, "RegEntry.OpenInternal",
+                WithReason(FormatResString(30001, {std::string(path)}), reason));
 }
 
 void RegEntry::CreateKey(std::string_view path)
@@ -72,7 +73,7 @@ void RegEntry::CreateKey(std::string_view path)
         SettingsStore::Current().CreateKey(full);
     } catch (const Error& cause) {
         throw Error(err::kBlockSyntax, "RegEntry.CreateInternal",
-                    WithReason(FormatResString(30001, {std::string(path)}), &cause));
+                    WithReason(FormatResString(30001, {std::string(path)}), cause.Description()));
     }
     m_openKey = full;
 }
@@ -119,17 +120,15 @@ void RegEntry::SetString(std::string_view name, std::string_view text)
         DeleteValue(name);
         return;
     }
-    const Error* cause = nullptr;
-    std::optional<Error> failure;
+    std::string reason;
     try {
         if (SettingsStore::Current().SetValue(*m_openKey, AnsiName(name), codec::FromUtf8(text)))
             return;
-    } catch (const Error& error) {
-        failure = error;
-        cause = &*failure;
+    } catch (const Error& cause) {
+        reason = cause.Description();
     }
     throw Error(err::kValueNotWritten, "RegEntry.SetValue",
-                WithReason(FormatResString(30003, {std::string(name)}), cause));
+                WithReason(FormatResString(30003, {std::string(name)}), reason));
 }
 
 void RegEntry::SetBoolean(std::string_view name, bool value)
