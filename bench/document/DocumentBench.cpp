@@ -2,6 +2,7 @@
 // text and as binary, each next to merely reading the same file's bytes, so
 // the figures compare with the machine's own read speed. Every case reports
 // MB/s of the file it handles.
+#include "document/BlockParser.h"
 #include "document/SlideShow.h"
 #include "platform/FileSystem.h"
 #include "platform/modStringRes.h"
@@ -98,6 +99,22 @@ void Load(benchmark::State& state, const std::string& file)
     state.SetBytesProcessed(size * state.iterations());
 }
 
+// The block reader alone: read the file and walk its tokens, building no show.
+void BM_TextTokens(benchmark::State& state)
+{
+    const std::string& file = TheFiles().text;
+    const auto size = static_cast<int64_t>(std::filesystem::file_size(file));
+    for (auto _ : state) {
+        zel::BlockParser parser;
+        parser.OpenFile(file, false);
+        int64_t tokens = 0;
+        while (parser.GetToken() != zel::BlockParser::TokenEndFile)
+            ++tokens;
+        benchmark::DoNotOptimize(tokens);
+    }
+    state.SetBytesProcessed(size * state.iterations());
+}
+
 void BM_TextRawRead(benchmark::State& state) { ReadRaw(state, TheFiles().text); }
 void BM_TextLoad(benchmark::State& state) { Load(state, TheFiles().text); }
 void BM_BinaryRawRead(benchmark::State& state) { ReadRaw(state, TheFiles().binary); }
@@ -139,6 +156,7 @@ void BM_BinarySave(benchmark::State& state)
 }
 
 BENCHMARK(BM_TextRawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextTokens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextToBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextSave)->Unit(benchmark::kMillisecond);
