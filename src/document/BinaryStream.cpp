@@ -23,6 +23,7 @@ constexpr int16_t kUnknownKindValue = 10;  // what a kind the file cannot carry 
 bool BinaryStream::OpenFile(const std::string& sFile, bool bWrite)
 {
     if (bWrite) {
+        FileClose();  // a file still being written is written out first
         OpenMemory();
         m_path = sFile;
         return true;
