@@ -2,6 +2,7 @@
 // 4 values. A report through the feature index next to the slide-by-slide
 // walk it replaces; averaging 50 binary snapshots next to merely loading them.
 #include "document/Evaluation.h"
+#include "document/FeatureIndex.h"
 #include "document/SampleSet.h"
 #include "document/SlideShow.h"
 #include "scenario/ScenarioInspectionData.h"
@@ -88,6 +89,17 @@ void BM_ReportIndexed(benchmark::State& state)
     });
 }
 BENCHMARK(BM_ReportIndexed)->Unit(benchmark::kMicrosecond);
+
+// The first report after any binding changed (a show loaded elsewhere in the
+// process, an icon rebound) rebuilds the index.
+void BM_ReportAfterBindingChange(benchmark::State& state)
+{
+    RunReports(state, [](zel::SlideShow& show, zel::InspectionData& core, const zel::ReportFlags& flags) {
+        zel::detail::NoteBindingChange();
+        return show.UpdateReport(core, flags.bRows, flags.bCols);
+    });
+}
+BENCHMARK(BM_ReportAfterBindingChange)->Unit(benchmark::kMicrosecond);
 
 void BM_ReportPlainWalk(benchmark::State& state)
 {

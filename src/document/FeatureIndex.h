@@ -6,8 +6,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace zel {
@@ -48,9 +46,15 @@ public:
     int32_t ForEachMatch(SlideShow& show, InspectionData& core, Update&& update);
 
 private:
+    // Icons bound one way, sorted by key: the group (a 32-bit hash of the
+    // feature name, or the sequence number) in the high half and the position
+    // in show order in the low half. Flat vectors of integers make a rebuild
+    // two plain sorts, with no allocation per icon.
     struct Entry {
+        uint64_t key;
         Icon* icon;
-        uint32_t ordinal;  // position in show order
+        uint32_t Ordinal() const { return static_cast<uint32_t>(key); }
+        bool operator<(const Entry& other) const { return key < other.key; }
     };
     static constexpr uint32_t kNone = UINT32_MAX;
 
@@ -60,9 +64,9 @@ private:
     std::exception_ptr CollectMatches(InspectionData& core);
 
     uint64_t m_builtAt = UINT64_MAX;
-    std::unordered_map<std::string, std::vector<Entry>> m_byName;
-    std::unordered_map<int32_t, std::vector<Entry>> m_bySequence;
-    uint32_t m_firstNamed = kNone;
+    std::vector<Entry> m_named;
+    std::vector<Entry> m_numbered;
+    uint32_t m_firstNamed = kNone;  // show-order position of the first icon bound that way
     uint32_t m_firstNumbered = kNone;
     std::vector<Icon*> m_matches;  // reused between reports
 };
