@@ -1,4 +1,5 @@
 #include "document/BinaryStream.h"
+#include "document/FileErrorBox.h"
 
 #include "document/CodePageText.h"
 #include "platform/Error.h"
@@ -32,8 +33,7 @@ bool BinaryStream::OpenFile(const std::string& sFile, bool bWrite)
     try {
         return OpenBytes(fs::ReadFile(sFile), sFile);
     } catch (const Error& error) {
-        ShowMessageBox(error.Description() + "\r\n" + sFile, "Error at " + error.Source(),
-                       MessageBoxIcon::Information, MessageBoxButtons::Ok);
+        detail::ShowFileErrorBox(error, sFile);
         FileClose();
         return false;
     }

@@ -1,9 +1,9 @@
 // The binary slide-show file: every level's record, in the field order the
 // file fixes. Version 1 value records carry the four tolerance bounds.
 #include "document/BinaryStream.h"
+#include "document/FileErrorBox.h"
 #include "document/SlideShow.h"
 #include "platform/Error.h"
-#include "platform/MessageBox.h"
 
 #include <charconv>
 
@@ -95,18 +95,15 @@ std::string SlideShow::ToBinary() const
 
 bool SlideShow::SaveToBinary(const std::string& sFile)
 {
-    BinaryStream stream;
-    try {
+    const bool saved = detail::SaveReportingErrors(sFile, "SlideShow.SaveToBinary", [&] {
+        BinaryStream stream;
         stream.OpenFile(sFile, true);
         SaveToBinary(stream);
         stream.FileClose();
-    } catch (const Error& error) {
-        ShowMessageBox(error.Description() + "\r\n" + sFile, "Error at " + error.Source(),
-                       MessageBoxIcon::Information, MessageBoxButtons::Ok);
-        return false;
-    }
-    m_binary = true;
-    return true;
+    });
+    if (saved)
+        m_binary = true;
+    return saved;
 }
 
 void SlideCollection::AddFromBinary(BinaryStream& stream, int16_t nFormatControl)

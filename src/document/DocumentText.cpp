@@ -1,5 +1,6 @@
 // The slide-show text file: the key handlers and writers of every level.
 #include "document/BinaryStream.h"
+#include "document/FileErrorBox.h"
 #include "document/BlockParser.h"
 #include "document/BlockReader.h"
 #include "document/BlockWriter.h"
@@ -7,7 +8,6 @@
 #include "document/TextConversions.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
 #include "platform/modStringRes.h"
 
 namespace zel {
@@ -18,27 +18,6 @@ constexpr int32_t kIconTitle = 30080;
 constexpr int32_t kSlideTitle = 30082;
 constexpr int32_t kShowTitle = 30085;
 constexpr int32_t kValueTitle = 30089;
-
-void ShowSaveError(const Error& error, const std::string& sFile)
-{
-    ShowMessageBox(error.Description() + "\r\n" + sFile, "Error at " + error.Source(),
-                   MessageBoxIcon::Information, MessageBoxButtons::Ok);
-}
-
-// Runs a save step; a failure is shown rather than thrown, as savers promise.
-template <class Step>
-bool SaveReported(const std::string& sFile, Step step)
-{
-    try {
-        step();
-        return true;
-    } catch (const Error& error) {
-        ShowSaveError(error, sFile);
-    } catch (const std::exception& error) {
-        ShowSaveError(Error(0, "SlideShow.SaveToFile", error.what()), sFile);
-    }
-    return false;
-}
 
 // Creates a member, lets it read its block and appends it.
 template <class Collection>
@@ -58,8 +37,7 @@ void SlideShow::LoadFromFile(const std::string& sFile)
         bytes = fs::ReadFile(sFile);
     } catch (const Error& error) {
         // The binary attempt reports a file it cannot open; the text attempt then raises it.
-        ShowMessageBox(error.Description() + "\r\n" + sFile, "Error at " + error.Source(),
-                       MessageBoxIcon::Information, MessageBoxButtons::Ok);
+        detail::ShowFileErrorBox(error, sFile);
         throw;
     }
     LoadFromBytes(std::move(bytes), sFile);
@@ -129,7 +107,8 @@ std::string SlideShow::ToText() const
 
 bool SlideShow::SaveToFile(const std::string& sFile)
 {
-    const bool saved = SaveReported(sFile, [&] { fs::WriteFileAtomically(sFile, ToText()); });
+    const bool saved = detail::SaveReportingErrors(sFile, "SlideShow.SaveToFile",
+                                                   [&] { fs::WriteFileAtomically(sFile, ToText()); });
     if (saved)
         m_binary = false;
     return saved;
