@@ -5,7 +5,6 @@
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
 #include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
 
 #include <bit>
 #include <cstring>
