@@ -200,7 +200,7 @@ std::string ApplyPattern(std::string_view pattern, const DateTime& t)
 
 std::optional<int> ParseSmallNumber(std::string_view digits)
 {
-    if (digits.empty() || digits.size() > 6)
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string_view::npos)
         return std::nullopt;
     int value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);

@@ -125,7 +125,7 @@ TEST(Regional, GeneralDateReadsBackWhatItWrites)
 TEST(Regional, ParseGeneralDateRefusesWhatIsNotADate)
 {
     for (const char* text : {"", "hello", "2/30/2023", "13/1/2023", "1/1/2023 25:00:00", "1/1/2023 10:61",
-                             "1/1", "1/1/2023 1/2/2023", "10:00 PM AM", "13:00 PM"}) {
+                             "1/1", "1/1/2023 1/2/2023", "10:00 PM AM", "13:00 PM", "-4:4", "1/-2/2023", "+3/1/2023"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(kUs.ParseGeneralDate(text).has_value());
     }
