@@ -286,8 +286,22 @@ void DeviceContext::endRop()
     m_painter.setRenderHint(QPainter::Antialiasing, true);
 }
 
+bool DeviceContext::measured(const QRectF& area)
+{
+    if (!m_measure)
+        return false;
+    QRectF visible = area;
+    if (m_state.clip)
+        visible &= m_state.clip->boundingRect();
+    if (visible.isValid() && !visible.isEmpty())
+        *m_measure |= visible;
+    return true;
+}
+
 void DeviceContext::fillDevice(const QPainterPath& devicePath, const QBrush& brush, QPainter::CompositionMode mode)
 {
+    if (measured(devicePath.boundingRect()))
+        return;
     m_painter.setTransform(QTransform());
     if (mode != QPainter::CompositionMode_SourceOver) {
         if (!m_rasterOps)
@@ -303,6 +317,16 @@ void DeviceContext::fillDevice(const QPainterPath& devicePath, const QBrush& bru
 
 void DeviceContext::paintDevicePath(const QPainterPath& devicePath, bool fill, bool stroke)
 {
+    if (m_measure) {
+        // Measuring space need not be pixels: the pen's true width, without
+        // the one-pixel minimum.
+        const bool inked = stroke && (m_state.pen.style & gdi::kPsStyleMask) != gdi::kPsNull;
+        const QTransform t = LogicalToPaint();
+        const double margin = inked ? m_state.pen.width * axisScale(t.m11(), t.m12()) / 2 : 0;
+        if ((fill && m_state.brush.style != gdi::kBsNull) || inked)
+            measured(devicePath.boundingRect().adjusted(-margin, -margin, margin, margin));
+        return;
+    }
     std::optional<QColor> forcedColor;
     if (!beginRop(m_state.rop2, forcedColor))
         return;
@@ -567,6 +591,8 @@ void DeviceContext::DrawBitmap(const QRectF& logicalDest, const QImage& image, c
                                  QTransform::fromScale(logicalDest.width() / source.width(),
                                                        logicalDest.height() / source.height()) *
                                  QTransform::fromTranslate(logicalDest.x(), logicalDest.y()) * LogicalToPaint();
+    if (measured(placement.mapRect(source)))
+        return;
     m_painter.setTransform(placement);
     m_painter.setCompositionMode(mode);
     m_painter.drawImage(source.topLeft(), picture, source);

@@ -33,6 +33,17 @@ public:
     DeviceContext(const DeviceContext&) = delete;
     DeviceContext& operator=(const DeviceContext&) = delete;
 
+    // From now on nothing is painted; the painter-coordinate bounds of
+    // everything that would have been painted (clipping applied) are
+    // collected into `bounds` instead. Without `textInk` a text counts with
+    // its reference point only, since the glyphs' extent depends on the
+    // fonts at hand rather than on the file.
+    void MeasureInto(QRectF* bounds, bool textInk)
+    {
+        m_measure = bounds;
+        m_measureTextInk = textInk;
+    }
+
     DcState& State() { return m_state; }
     const DcState& State() const { return m_state; }
     ObjectTable& Objects() { return m_objects; }
@@ -102,6 +113,8 @@ private:
     QBrush makeBrush(const Brush& brush) const;
     void fillDevice(const QPainterPath& devicePath, const QBrush& brush, QPainter::CompositionMode mode);
     QPolygonF withCurrent(const QPolygonF& points) const;
+    // True when measuring: the area is added to the bounds and nothing is painted.
+    bool measured(const QRectF& area);
     QPainterPath arcPath(ArcKind kind, const QRectF& box, QPointF start, QPointF end, QPointF& arcEnd) const;
 
     QPainter& m_painter;
@@ -112,6 +125,8 @@ private:
     DcState m_state;
     std::vector<DcState> m_saved;
     ObjectTable m_objects;
+    QRectF* m_measure = nullptr;
+    bool m_measureTextInk = true;
     bool m_pathOpen = false;
     QPainterPath m_path;  // device coordinates
 };

@@ -119,11 +119,22 @@ void DeviceContext::TextOut(QPointF reference, const QString& text, const TextOp
     const QTransform glyphToPaint = QTransform::fromScale(scale * stretch, scale) * QTransform().rotate(angle) *
                                     QTransform::fromTranslate(t.map(reference).x(), t.map(reference).y());
 
+    const QRectF inkBox(originX, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent());
     if (m_pathOpen) {
         QPainterPath glyphs;
         for (qsizetype i = 0; i < text.size(); ++i)
             glyphs.addText(QPointF(originX + positions[size_t(i)], baseline), font, QString(text.at(i)));
         m_path.addPath(glyphToPaint.map(glyphs));
+    } else if (m_measure) {
+        // The glyphs' own outlines: advances reach past the last glyph.
+        if (m_measureTextInk) {
+            QRectF ink = state.bkMode == gdi::kOpaque ? inkBox : QRectF();
+            for (qsizetype i = 0; i < text.size(); ++i)
+                ink |= metrics.boundingRect(text.at(i)).translated(originX + positions[size_t(i)], baseline);
+            measured(glyphToPaint.mapRect(ink));
+        } else {
+            measured(QRectF(t.map(reference), QSizeF(1e-9, 1e-9)));
+        }
     } else {
         m_painter.save();
         m_painter.setTransform(QTransform());
@@ -134,8 +145,7 @@ void DeviceContext::TextOut(QPointF reference, const QString& text, const TextOp
         }
         m_painter.setTransform(glyphToPaint);
         if (state.bkMode == gdi::kOpaque) {
-            m_painter.fillRect(QRectF(originX, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent()),
-                               state.bkColor);
+            m_painter.fillRect(inkBox, state.bkColor);
         }
         m_painter.setFont(font);
         m_painter.setPen(state.textColor);

@@ -462,6 +462,8 @@ void EmfPlayback::extTextOut(RecordReader& in, bool wide)
                 options.verticalAdvances.push_back(dx.I32());
         }
     }
+    if (!wide)
+        options.advances = AdvancesPerCharacter(text, m_dc.State().font.charset, options.advances);
     m_dc.TextOut(reference, string, options);
 }
 

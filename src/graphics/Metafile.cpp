@@ -74,7 +74,7 @@ void Metafile::LoadBytes(std::string bytes, const std::string& name)
         // What the records draw, with the frame as the unit square. A frame
         // that cuts the drawing off is not what Windows shows: it fits the
         // whole drawing then, and so do we.
-        const QRectF drawn = detail::MeasureWmf(data, picture->wmf);
+        const QRectF drawn = detail::MeasureWmf(data, picture->wmf, !framed);
         if (!drawn.isEmpty() && (!framed || !kUnit.adjusted(-kFrameSlack, -kFrameSlack, kFrameSlack, kFrameSlack).contains(drawn)))
             picture->content = drawn;
         const QRectF frame(picture->wmf.frame.topLeft(),

@@ -174,7 +174,30 @@ QString convert(Bytes bytes, int codePage)
     return text;
 }
 
+bool isLeadByte(int codePage, uint8_t b)
+{
+    switch (codePage) {
+    case 932: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    case 936: case 949: case 950: case 1361: return b >= 0x81 && b <= 0xFE;
+    default: return false;
+    }
+}
+
 } // namespace
+
+std::vector<double> AdvancesPerCharacter(Bytes bytes, uint8_t charset, const std::vector<double>& perByte)
+{
+    const int codePage = codePageOf(charset);
+    std::vector<double> merged;
+    merged.reserve(perByte.size());
+    for (size_t i = 0; i < perByte.size(); ++i) {
+        double advance = perByte[i];
+        if (i < bytes.size() && isLeadByte(codePage, bytes[i]) && i + 1 < perByte.size())
+            advance += perByte[++i];
+        merged.push_back(advance);
+    }
+    return merged;
+}
 
 int SystemCodePage()
 {

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace zel::detail {
 
 // 8-bit (or double-byte) text written with a font of character set
@@ -18,6 +20,11 @@ QString DecodeAnsiText(Bytes bytes, uint8_t charset, bool symbolFont);
 // Little-endian UTF-16 text; with `symbolFont` the codes below U+0100 and
 // the private-use codes U+F020..U+F0FF map as Symbol bytes do.
 QString DecodeUtf16Text(Bytes bytes, bool symbolFont);
+
+// Character advances of 8-bit text given one per byte: for the double-byte
+// character sets a character of two bytes gets the sum of both entries, so
+// that the list matches the decoded text again.
+std::vector<double> AdvancesPerCharacter(Bytes bytes, uint8_t charset, const std::vector<double>& perByte);
 
 // The system's ANSI code page (ZELMON_CODEPAGE, default 1252).
 int SystemCodePage();

@@ -4,7 +4,8 @@
 #include "graphics/Dib.h"
 #include "graphics/TextDecoding.h"
 
-#include <QPicture>
+#include <QImage>
+#include <QPainter>
 
 namespace zel::detail {
 
@@ -439,6 +440,7 @@ void WmfPlayback::extTextOut(RecordReader& in)
             options.advances.push_back(in.I16());
     }
     const Font& font = m_dc.State().font;
+    options.advances = AdvancesPerCharacter(text, font.charset, options.advances);
     m_dc.TextOut(at, DecodeAnsiText(text, font.charset, font.face == "Symbol"), options);
 }
 
@@ -511,14 +513,16 @@ void WmfPlayback::bitmap(uint16_t function, RecordReader& in)
     }
 }
 
-void play(Bytes file, const WmfInfo& info, QPainter& painter, const QRectF& frame, const QRectF& target)
+void play(Bytes file, const WmfInfo& info, QPainter& painter, const QRectF& target, QRectF* measure = nullptr,
+          bool textInk = true)
 {
     DeviceContext dc(painter, QTransform(), QSizeF(96 / 25.4, 96 / 25.4),
                      std::max<size_t>(info.objectCount, kMinimumObjectSlots));
+    dc.MeasureInto(measure, textInk);
     DcState& s = dc.State();
     s.mapMode = gdi::kMmAnisotropic;
-    s.windowOrg = frame.topLeft();
-    s.windowExt = frame.size();
+    s.windowOrg = info.frame.topLeft();
+    s.windowExt = info.frame.size();
     s.viewportOrg = target.topLeft();
     s.viewportExt = target.size();
     WmfPlayback playback(dc);
@@ -573,20 +577,18 @@ void PlayWmf(Bytes file, const WmfInfo& info, QPainter& painter, const QRectF& t
 {
     if (info.frame.width() == 0 || info.frame.height() == 0)
         return;
-    play(file, info, painter, info.frame, target);
+    play(file, info, painter, target);
 }
 
-QRectF MeasureWmf(Bytes file, const WmfInfo& info)
+QRectF MeasureWmf(Bytes file, const WmfInfo& info, bool textInk)
 {
-    // QPicture measures in whole units, so the unit square is drawn large.
-    constexpr double kScale = 10000;
-    QPicture picture;
-    {
-        QPainter painter(&picture);
-        play(file, info, painter, info.frame, QRectF(0, 0, kScale, kScale));
-    }
-    const QRectF bounds = picture.boundingRect();
-    return QRectF(bounds.x() / kScale, bounds.y() / kScale, bounds.width() / kScale, bounds.height() / kScale);
+    if (info.frame.width() == 0 || info.frame.height() == 0)
+        return {};
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    QRectF bounds;
+    play(file, info, painter, QRectF(0, 0, 1, 1), &bounds, textInk);
+    return bounds;
 }
 
 } // namespace zel::detail

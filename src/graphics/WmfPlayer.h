@@ -31,9 +31,9 @@ std::optional<WmfInfo> ReadWmfInfo(Bytes file);
 // end of the data or at the first record whose size is impossible.
 void PlayWmf(Bytes file, const WmfInfo& info, QPainter& painter, const QRectF& target);
 
-// The area the records draw on, with the frame mapped onto the unit square
-// (for a file without a frame, in its logical units); empty when they draw
-// nothing.
-QRectF MeasureWmf(Bytes file, const WmfInfo& info);
+// The area the records paint on (clipping applied), with the frame mapped
+// onto the unit square; empty when they paint nothing. Without `textInk`
+// texts count with their reference points only.
+QRectF MeasureWmf(Bytes file, const WmfInfo& info, bool textInk);
 
 } // namespace zel::detail

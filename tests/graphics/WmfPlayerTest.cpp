@@ -282,3 +282,18 @@ TEST(WmfPlayer, DrawingBeyondItsFrameIsFittedWhole)
     EXPECT_TRUE(isColor(image, 50, 3, Qt::red, 60));
     EXPECT_TRUE(isColor(image, 3, 3, Qt::white));
 }
+
+TEST(WmfPlayer, FileWithoutAnyFrameIsFittedToWhatItDraws)
+{
+    WmfBuilder wmf(kFrame, 96, false);
+    wmf.Record(kCreateBrush, brush(Rgb(255, 0, 0))).Record(kSelectObject, {0});
+    wmf.Record(kCreatePen, pen(5, 0, 0)).Record(kSelectObject, {1});
+    wmf.Record(kRectangle, {200, 300, 100, 100});
+    zel::Metafile metafile;
+    metafile.LoadBytes(wmf.Bytes(), "test");
+    EXPECT_EQ(metafile.Width(), 200);
+    EXPECT_EQ(metafile.Height(), 100);
+    const QImage image = RenderMetafile(wmf.Bytes(), kSize);
+    EXPECT_TRUE(isColor(image, 1, 1, Qt::red));
+    EXPECT_TRUE(isColor(image, 98, 98, Qt::red));
+}
