@@ -3,7 +3,6 @@
 // the monitor does after a run.
 #include "CommandUsage.h"
 
-#include "document/Evaluation.h"
 #include "document/SampleSet.h"
 #include "document/SlideShow.h"
 #include "platform/Error.h"
@@ -95,9 +94,7 @@ int Evaluate(const Args& args)
             const auto* event = std::get_if<zel::scenario::ReportEvent>(&line.event);
             if (!event)
                 continue;
-            data.SetReport(event->report);
-            const zel::ReportFlags flags = zel::DecodeReportFormat(data.ReportFormat());
-            const int32_t updated = show.UpdateReport(data, flags.bRows, flags.bCols);
+            const int32_t updated = zel::scenario::ApplyReport(show, data, event->report);
             std::cout << "line " << line.number << ": " << Describe(event->report) << ": " << updated
                       << (updated == 1 ? " icon" : " icons") << "\n";
         }

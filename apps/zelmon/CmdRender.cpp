@@ -3,7 +3,6 @@
 // on Qt's offscreen platform, so that no display is needed.
 #include "Command.h"
 
-#include "document/Evaluation.h"
 #include "document/SlideShow.h"
 #include "graphics/GraphicsComponents.h"
 #include "platform/Error.h"
@@ -157,11 +156,8 @@ void ApplyReports(zel::SlideShow& show, const std::string& scenarioFile)
 {
     zel::scenario::ScenarioInspectionData data;
     for (const auto& line : zel::scenario::ReadScenarioFile(scenarioFile)) {
-        if (const auto* event = std::get_if<zel::scenario::ReportEvent>(&line.event)) {
-            data.SetReport(event->report);
-            const zel::ReportFlags flags = zel::DecodeReportFormat(data.ReportFormat());
-            show.UpdateReport(data, flags.bRows, flags.bCols);
-        }
+        if (const auto* event = std::get_if<zel::scenario::ReportEvent>(&line.event))
+            zel::scenario::ApplyReport(show, data, event->report);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "scenario/ScenarioInspectionData.h"
 
+#include "document/Evaluation.h"
+#include "document/SlideShow.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
 #include "scenario/ScenarioReader.h"
@@ -52,6 +54,13 @@ Variant ScenarioInspectionData::s(int16_t row, int16_t column)
     if (row < 0 || row >= kRows || column < 0 || column >= kColumns)
         throw OutOfRange("s", "cell (" + std::to_string(row) + ", " + std::to_string(column) + ")");
     return m_report.cells[static_cast<size_t>(row)][static_cast<size_t>(column)];
+}
+
+int32_t ApplyReport(SlideShow& show, ScenarioInspectionData& data, Report report)
+{
+    data.SetReport(std::move(report));
+    const ReportFlags flags = DecodeReportFormat(data.ReportFormat());
+    return show.UpdateReport(data, flags.bRows, flags.bCols);
 }
 
 } // namespace zel::scenario

@@ -9,6 +9,10 @@
 #include <memory>
 #include <string_view>
 
+namespace zel {
+class SlideShow;
+}
+
 namespace zel::scenario {
 
 class ScenarioInspectionData : public InspectionData {
@@ -38,5 +42,10 @@ public:
 private:
     Report m_report;
 };
+
+// Makes the report current and dispatches it to the show as the monitor does
+// for a report event: the format decoded into row and column flags first.
+// Returns the number of icons updated; a failing feature match raises.
+int32_t ApplyReport(SlideShow& show, ScenarioInspectionData& data, Report report);
 
 } // namespace zel::scenario
