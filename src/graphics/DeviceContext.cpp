@@ -358,6 +358,18 @@ void DeviceContext::render(const QPainterPath& logicalShape, bool fill, bool str
     paintDevicePath(devicePath, fill, stroke);
 }
 
+void DeviceContext::continueFigure(const QPainterPath& logicalShape)
+{
+    if (!m_pathOpen) {
+        render(logicalShape, false, true);
+        return;
+    }
+    const QPainterPath devicePath = LogicalToPaint().map(logicalShape);
+    if (m_path.elementCount() == 0)
+        m_path.moveTo(devicePath.elementAt(0));
+    m_path.connectPath(devicePath);
+}
+
 QPolygonF DeviceContext::withCurrent(const QPolygonF& points) const
 {
     QPolygonF all;
@@ -380,11 +392,7 @@ void DeviceContext::LineTo(QPointF point)
 
 void DeviceContext::Polyline(const QPolygonF& points)
 {
-    if (points.size() < 2)
-        return;
-    QPainterPath path;
-    path.addPolygon(points);
-    render(path, false, true);
+    PolyPolyline({points});
 }
 
 void DeviceContext::PolylineTo(const QPolygonF& points)
@@ -431,12 +439,7 @@ void DeviceContext::PolyBezierTo(const QPolygonF& points)
 
 void DeviceContext::Polygon(const QPolygonF& points)
 {
-    if (points.size() < 2)
-        return;
-    QPainterPath path;
-    path.addPolygon(points);
-    path.closeSubpath();
-    render(path, true, true);
+    PolyPolygon({points});
 }
 
 void DeviceContext::PolyPolygon(const std::vector<QPolygonF>& polygons)
@@ -522,14 +525,10 @@ void DeviceContext::Arc(ArcKind kind, const QRectF& box, QPointF start, QPointF 
     QPointF arcEnd;
     const QPainterPath path = arcPath(kind, box, start, end, arcEnd);
     const bool closed = kind == ArcKind::Pie || kind == ArcKind::Chord;
-    if (kind == ArcKind::ArcTo && m_pathOpen) {
-        const QPainterPath devicePath = LogicalToPaint().map(path);
-        if (m_path.elementCount() == 0)
-            m_path.moveTo(devicePath.elementAt(0));
-        m_path.connectPath(devicePath);
-    } else {
+    if (kind == ArcKind::ArcTo)
+        continueFigure(path);
+    else
         render(path, closed, true);
-    }
     if (kind == ArcKind::ArcTo)
         m_state.currentPosition = arcEnd;
 }
@@ -540,14 +539,7 @@ void DeviceContext::AngleArc(QPointF centre, double radius, double startDegrees,
     QPainterPath path(m_state.currentPosition);
     path.lineTo(ellipsePoint(box, startDegrees));
     path.arcTo(box, startDegrees, sweepDegrees);
-    if (m_pathOpen) {
-        const QPainterPath devicePath = LogicalToPaint().map(path);
-        if (m_path.elementCount() == 0)
-            m_path.moveTo(devicePath.elementAt(0));
-        m_path.connectPath(devicePath);
-    } else {
-        render(path, false, true);
-    }
+    continueFigure(path);
     m_state.currentPosition = ellipsePoint(box, startDegrees + sweepDegrees);
 }
 

@@ -104,6 +104,9 @@ public:
 
 private:
     void render(const QPainterPath& logicalShape, bool fill, bool stroke);
+    // A shape that starts at the current position: inside a path bracket it
+    // extends the open figure, elsewhere it is stroked.
+    void continueFigure(const QPainterPath& logicalShape);
     void paintDevicePath(const QPainterPath& devicePath, bool fill, bool stroke);
     void applyClip();
     bool beginRop(int rop2, std::optional<QColor>& forcedColor);

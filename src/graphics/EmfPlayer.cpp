@@ -408,18 +408,7 @@ void EmfPlayback::createDibBrush(RecordReader& in, bool mono)
 void EmfPlayback::createFont(RecordReader& in)
 {
     const uint32_t index = in.U32();
-    Font font;
-    font.height = in.I32();
-    font.width = in.I32();
-    font.escapement = in.I32();
-    in.I32();  // orientation
-    font.weight = in.I32();
-    font.italic = in.U8() != 0;
-    font.underline = in.U8() != 0;
-    font.strikeOut = in.U8() != 0;
-    font.charset = in.U8();
-    in.Skip(3);
-    font.pitchAndFamily = in.U8();
+    Font font = ReadFontFields(in, true);
     const QString face = DecodeUtf16Text(in.Take(64), false);
     font.face = face.left(face.indexOf(QChar(0)) < 0 ? face.size() : face.indexOf(QChar(0))).toStdString();
     if (in.Ok())

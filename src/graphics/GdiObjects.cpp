@@ -63,6 +63,24 @@ const std::array<GdiObject, 20>& stockObjects()
 
 } // namespace
 
+Font ReadFontFields(RecordReader& in, bool wideIntegers)
+{
+    auto integer = [&] { return wideIntegers ? in.I32() : int32_t(in.I16()); };
+    Font font;
+    font.height = integer();
+    font.width = integer();
+    font.escapement = integer();
+    integer();  // orientation
+    font.weight = integer();
+    font.italic = in.U8() != 0;
+    font.underline = in.U8() != 0;
+    font.strikeOut = in.U8() != 0;
+    font.charset = in.U8();
+    in.Skip(3);  // precisions, quality
+    font.pitchAndFamily = in.U8();
+    return font;
+}
+
 const GdiObject* StockObject(uint32_t index)
 {
     const auto& objects = stockObjects();

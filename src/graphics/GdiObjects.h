@@ -3,6 +3,8 @@
 // in the form both players share. Values and flags keep their GDI numbers.
 #pragma once
 
+#include "graphics/RecordReader.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
@@ -96,6 +98,10 @@ struct Palette {
 };
 
 using GdiObject = std::variant<std::monostate, Pen, Brush, Font, Region, Palette>;
+
+// Reads the fields both formats' font records share, up to the face name;
+// the WMF stores the integers in 16 bits, the EMF in 32.
+Font ReadFontFields(RecordReader& in, bool wideIntegers);
 
 // The stock objects (index | 0x80000000 in EMF) a metafile may select.
 const GdiObject* StockObject(uint32_t index);

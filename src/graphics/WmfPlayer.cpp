@@ -335,18 +335,7 @@ void WmfPlayback::createBrush(RecordReader& in)
 
 void WmfPlayback::createFont(RecordReader& in)
 {
-    Font font;
-    font.height = in.I16();
-    font.width = in.I16();
-    font.escapement = in.I16();
-    in.I16();  // orientation
-    font.weight = in.I16();
-    font.italic = in.U8() != 0;
-    font.underline = in.U8() != 0;
-    font.strikeOut = in.U8() != 0;
-    font.charset = in.U8();
-    in.Skip(3);  // precisions, quality
-    font.pitchAndFamily = in.U8();
+    Font font = ReadFontFields(in, false);
     const size_t faceBytes = std::min<size_t>(in.Remaining(), 32);
     const Bytes face = in.Take(faceBytes);
     size_t length = 0;
@@ -476,37 +465,33 @@ void WmfPlayback::bitmap(uint16_t function, RecordReader& in)
         break;
     }
     case kDibStretchBlt:
-    case kStretchBlt: {
-        // The form without a bitmap has a fixed size; any embedded DIB
-        // makes the record longer.
-        const bool withBitmap = words > 14;
-        const uint32_t rop = in.U32();
-        const double srcH = in.I16(), srcW = in.I16(), srcY = in.I16(), srcX = in.I16();
-        if (!withBitmap)
-            in.I16();
-        const double dstH = in.I16(), dstW = in.I16();
-        const QPointF at = point(in);
-        const QRectF dest(at, QSizeF(dstW, dstH));
-        if (!withBitmap)
-            m_dc.PatBlt(dest, rop);
-        else if (function == kDibStretchBlt)
-            drawDib(in.Take(in.Remaining()), 0, dest, QRectF(srcX, srcY, srcW, srcH), rop);
-        break;
-    }
+    case kStretchBlt:
     case kDibBitBlt:
     case kBitBlt: {
-        const bool withBitmap = words > 12;
+        // A plain blit has no source size. The form without a bitmap has a
+        // fixed size (and a reserved word); an embedded DIB makes the record
+        // longer.
+        const bool stretch = function == kDibStretchBlt || function == kStretchBlt;
+        const bool withBitmap = words > (stretch ? 14u : 12u);
         const uint32_t rop = in.U32();
+        double srcH = 0, srcW = 0;
+        if (stretch) {
+            srcH = in.I16();
+            srcW = in.I16();
+        }
         const double srcY = in.I16(), srcX = in.I16();
         if (!withBitmap)
             in.I16();
-        const double h = in.I16(), w = in.I16();
-        const QPointF at = point(in);
-        const QRectF dest(at, QSizeF(w, h));
+        const double dstH = in.I16(), dstW = in.I16();
+        if (!stretch) {
+            srcH = dstH;
+            srcW = dstW;
+        }
+        const QRectF dest(point(in), QSizeF(dstW, dstH));
         if (!withBitmap)
             m_dc.PatBlt(dest, rop);
-        else if (function == kDibBitBlt)
-            drawDib(in.Take(in.Remaining()), 0, dest, QRectF(srcX, srcY, w, h), rop);
+        else if (function == kDibStretchBlt || function == kDibBitBlt)
+            drawDib(in.Take(in.Remaining()), 0, dest, QRectF(srcX, srcY, srcW, srcH), rop);
         break;
     }
     default: break;
