@@ -204,9 +204,10 @@ QPen DeviceContext::makePen(double pixelWidth) const
     case gdi::kPsJoinMiter: qpen.setJoinStyle(Qt::MiterJoin); break;
     default: qpen.setJoinStyle(Qt::RoundJoin); break;
     }
-    // Styled lines wider than a pixel are solid unless the pen is geometric.
+    // A simple pen wider than one logical unit draws solid whatever its
+    // style; only geometric pens are dashed at any width.
     const bool geometric = (pen.style & gdi::kPsGeometric) != 0;
-    if (!geometric && pixelWidth > 1.5)
+    if (!geometric && pen.width > 1)
         return qpen;
     QList<qreal> dashes;
     if (geometric) {

@@ -63,7 +63,9 @@ void DeviceContext::TextOut(QPointF reference, const QString& text, const TextOp
         box.addPolygon(t.map(QPolygonF(options.rectangle->normalized())));
         fillDevice(box, state.bkColor, QPainter::CompositionMode_SourceOver);
     }
-    if (text.isEmpty())
+    // Glyph indices name glyphs of the writer's font file; in any other font
+    // they would show wrong letters, which is worse than none.
+    if (text.isEmpty() || (options.flags & gdi::kEtoGlyphIndex))
         return;
 
     const QFont font = referenceFont(state.font);
