@@ -195,7 +195,9 @@ TEST(EmfPlayer, StretchDiBitsPlacesAndStretchesTheBitmap)
     EXPECT_TRUE(isColor(image, 50, 25, Qt::white));
 }
 
-TEST(EmfPlayer, ExtTextOutWDrawsUnicodeText)
+// Unicode text is drawn where it belongs; text given as glyph indices of
+// the writer's font is left out rather than shown as wrong letters.
+TEST(EmfPlayer, ExtTextOutWDrawsUnicodeTextButNotGlyphIndices)
 {
     ParamWriter font;
     font.U32(1).I32(-30).I32(0).I32(0).I32(0).I32(700).U8(0).U8(0).U8(0).U8(1).U32(0);
@@ -203,18 +205,28 @@ TEST(EmfPlayer, ExtTextOutWDrawsUnicodeText)
     for (size_t i = 0; i < 32; ++i)
         font.U16(i < face.size() ? face[i] : 0);
     const std::u16string text = u"\u00C9\u03A9";  // É Ω
-    ParamWriter out;
-    out.I32(0).I32(0).I32(100).I32(100).U32(1).F32(1).F32(1)
-        .I32(10).I32(10).U32(uint32_t(text.size())).U32(76).U32(0).I32(0).I32(0).I32(0).I32(0).U32(0);
-    for (char16_t c : text)
-        out.U16(c);
-    EmfBuilder emf(kBounds);
-    emf.Record(kExtCreateFontIndirectW, font.Bytes()).Record(kSelectObject, {1});
-    emf.Record(kExtTextOutW, out.Bytes());
-    const QImage image = RenderMetafile(emf.Bytes(), kSize);
-    int ink = 0;
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x)
-            ink += qGray(image.pixel(x, y)) < 100 ? (x >= 10 && y >= 10 && x < 60 && y < 45 ? 1 : -1000) : 0;
-    EXPECT_GT(ink, 50);
+    for (const uint32_t options : {0u, 0x10u}) {
+        SCOPED_TRACE(options);
+        ParamWriter out;
+        out.I32(0).I32(0).I32(100).I32(100).U32(1).F32(1).F32(1)
+            .I32(10).I32(10).U32(uint32_t(text.size())).U32(76).U32(options).I32(0).I32(0).I32(0).I32(0).U32(0);
+        for (char16_t c : text)
+            out.U16(c);
+        EmfBuilder emf(kBounds);
+        emf.Record(kExtCreateFontIndirectW, font.Bytes()).Record(kSelectObject, {1});
+        emf.Record(kExtTextOutW, out.Bytes());
+        const QImage image = RenderMetafile(emf.Bytes(), kSize);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                if (qGray(image.pixel(x, y)) < 100)
+                    ++(x >= 10 && y >= 10 && x < 60 && y < 45 ? inside : outside);
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        if (options == 0)
+            EXPECT_GT(inside, 50);
+        else
+            EXPECT_EQ(inside, 0);
+    }
 }

@@ -297,3 +297,22 @@ TEST(WmfPlayer, FileWithoutAnyFrameIsFittedToWhatItDraws)
     EXPECT_TRUE(isColor(image, 1, 1, Qt::red));
     EXPECT_TRUE(isColor(image, 98, 98, Qt::red));
 }
+
+// Styles dash only pens of at most one logical unit; a wider simple pen
+// draws solid, as GDI does.
+TEST(WmfPlayer, DashStylesApplyToThinPensOnly)
+{
+    struct Case { int16_t style, width; bool gaps; };
+    const Case cases[] = {{1, 0, true}, {2, 1, true}, {1, 3, false}, {0, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << " width " << c.width);
+        WmfBuilder wmf(kFrame);
+        wmf.Record(kCreatePen, pen(uint16_t(c.style), c.width, 0)).Record(kSelectObject, {0});
+        wmf.Record(kMoveTo, {50, 0}).Record(kLineTo, {50, 100});
+        const QImage image = RenderMetafile(wmf.Bytes(), kSize);
+        int lit = 0;
+        for (int x = 5; x < 95; ++x)
+            lit += qGray(image.pixel(x, 50)) > 200 ? 1 : 0;
+        EXPECT_EQ(lit > 10, c.gaps);
+    }
+}
