@@ -74,6 +74,16 @@ std::unique_ptr<QGuiApplication> makeApplication()
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+// A picture's own frame may claim any size; the default canvas stays
+// within what fits in memory, keeping the proportions.
+QSize defaultSize(QSize natural)
+{
+    constexpr int kLargestSide = 8192;
+    if (natural.width() <= kLargestSide && natural.height() <= kLargestSide)
+        return natural.expandedTo(QSize(1, 1));
+    return natural.scaled(kLargestSide, kLargestSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
 QImage whiteCanvas(QSize size)
 {
     QImage canvas(size, QImage::Format_RGB32);
@@ -87,7 +97,7 @@ QImage render(const RenderArguments& arguments)
     zel::Metafile metafile;
     try {
         metafile.LoadFile(arguments.input);
-        const QSize size = arguments.size.value_or(QSize(metafile.Width(), metafile.Height()));
+        const QSize size = arguments.size.value_or(defaultSize(QSize(metafile.Width(), metafile.Height())));
         QImage canvas = whiteCanvas(size);
         QPainter painter(&canvas);
         metafile.Draw(painter, 0, 0, size.width(), size.height());
@@ -98,7 +108,7 @@ QImage render(const RenderArguments& arguments)
     }
     zel::Bitmap bitmap;
     bitmap.LoadFile(arguments.input);
-    QImage canvas = whiteCanvas(arguments.size.value_or(QSize(bitmap.Width(), bitmap.Height())));
+    QImage canvas = whiteCanvas(arguments.size.value_or(defaultSize(QSize(bitmap.Width(), bitmap.Height()))));
     QPainter painter(&canvas);
     bitmap.Draw(painter, 0, 0);
     return canvas;
