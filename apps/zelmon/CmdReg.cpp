@@ -12,11 +12,6 @@
 namespace zelmon {
 namespace {
 
-std::string StoreKey(const std::string& key)
-{
-    return std::string(zel::RegEntry::kBasePath) + "\\" + key;
-}
-
 int Get(const Args& args)
 {
     if (args.size() != 2)
@@ -56,7 +51,7 @@ int Values(const Args& args)
         return -1;
     zel::RegEntry entry;
     entry.OpenKey(args[0]);
-    for (const auto& [name, data] : zel::SettingsStore::Current().Values(StoreKey(args[0])))
+    for (const std::string& name : entry.ValueNames())
         std::cout << name << "=" << entry.GetString(name) << "\n";
     return 0;
 }

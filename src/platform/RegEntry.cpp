@@ -147,6 +147,20 @@ void RegEntry::DeleteValue(std::string_view name)
     }
 }
 
+std::vector<std::string> RegEntry::ValueNames() const
+{
+    std::vector<std::string> names;
+    if (!m_openKey)
+        return names;
+    try {
+        for (const auto& value : SettingsStore::Current().Values(*m_openKey))
+            names.push_back(value.first);
+    } catch (const Error&) {
+        names.clear();
+    }
+    return names;
+}
+
 int16_t RegEntry::Query(std::vector<std::string>& names) const
 {
     if (!m_openKey)

@@ -42,6 +42,9 @@ public:
     // Appends the names of the open key's direct subkeys (name order) and
     // returns the collection's new size; 0 without a key or on any failure.
     int16_t Query(std::vector<std::string>& names) const;
+    // Names of the open key's values in name order; empty without a key or
+    // on a failure. (For listing tools; the components read values by name.)
+    std::vector<std::string> ValueNames() const;
 
     // The base every key path is relative to.
     static constexpr const char* kBasePath = "SOFTWARE\\Carvell";

@@ -53,6 +53,7 @@ TEST_F(RegEntryTest, StringsAndBooleansRoundTrip)
     entry.SetBoolean("FullScreen", false);
     EXPECT_EQ(entry.GetString("FullScreen"), "false");
 
+    EXPECT_EQ(entry.ValueNames(), (std::vector<std::string>{"FullScreen", "HistoryTitle"}));
     entry.SetString("HistoryTitle", "");
     EXPECT_FALSE(SettingsStore::Current().GetValue(std::string(kBase) + "ZelStation", "HistoryTitle").has_value());
     EXPECT_EQ(entry.GetString("HistoryTitle"), "");
