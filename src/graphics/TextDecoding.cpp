@@ -2,9 +2,10 @@
 
 #include "graphics/GdiObjects.h"
 
+#include "platform/TextCodec.h"
+
 #include <iconv.h>
 
-#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -116,7 +117,7 @@ int codePageOf(uint8_t charset)
     case 222: return 874;   // Thai
     case 238: return 1250;  // Eastern Europe
     case 255: return 437;   // OEM
-    default: return SystemCodePage();
+    default: return zel::codec::CodePage();
     }
 }
 
@@ -131,24 +132,14 @@ std::string iconvName(int codePage)
 
 QString convert(Bytes bytes, int codePage)
 {
-    if (codePage == 1252 || codePage == 28591) {
-        // The common case needs no converter; 0x80..0x9F differ from Latin-1.
-        static const char16_t k1252[32] = {
-            u'\u20AC', u'\uFFFD', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
-            u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\uFFFD', u'\u017D', u'\uFFFD',
-            u'\uFFFD', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
-            u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\uFFFD', u'\u017E', u'\u0178'};
-        QString text;
-        text.reserve(qsizetype(bytes.size()));
-        for (uint8_t b : bytes)
-            text.append(QChar(b >= 0x80 && b < 0xA0 && codePage == 1252 ? k1252[b - 0x80] : char16_t(b)));
-        return text;
-    }
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (codePage == zel::codec::CodePage())
+        return QString::fromStdString(zel::codec::ToUtf8(raw));
     static std::mutex lock;
     const std::lock_guard guard(lock);
     iconv_t cd = iconv_open("UTF-16LE", iconvName(codePage).c_str());
     if (cd == iconv_t(-1))
-        return convert(bytes, 1252);
+        return QString::fromStdString(zel::codec::ToUtf8(raw));
     std::string out(bytes.size() * 4 + 4, '\0');
     char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
     size_t inLeft = bytes.size();
@@ -197,16 +188,6 @@ std::vector<double> AdvancesPerCharacter(Bytes bytes, uint8_t charset, const std
         merged.push_back(advance);
     }
     return merged;
-}
-
-int SystemCodePage()
-{
-    if (const char* value = std::getenv("ZELMON_CODEPAGE")) {
-        const int codePage = std::atoi(value);
-        if (codePage > 0)
-            return codePage;
-    }
-    return 1252;
 }
 
 QString DecodeAnsiText(Bytes bytes, uint8_t charset, bool symbolFont)

@@ -26,7 +26,4 @@ QString DecodeUtf16Text(Bytes bytes, bool symbolFont);
 // that the list matches the decoded text again.
 std::vector<double> AdvancesPerCharacter(Bytes bytes, uint8_t charset, const std::vector<double>& perByte);
 
-// The system's ANSI code page (ZELMON_CODEPAGE, default 1252).
-int SystemCodePage();
-
 } // namespace zel::detail
