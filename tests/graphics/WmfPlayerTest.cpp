@@ -35,10 +35,10 @@ std::string pen(uint16_t style, int16_t width, uint32_t color)
     return ParamWriter().U16(style).I16(width).I16(0).U32(color).Bytes();
 }
 
-std::string font(int16_t height, const std::string& face = "Arial")
+std::string font(int16_t height, const std::string& face = "Arial", int16_t escapement = 0)
 {
     ParamWriter p;
-    p.I16(height).I16(0).I16(0).I16(0).I16(400).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0);
+    p.I16(height).I16(0).I16(escapement).I16(0).I16(400).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0);
     std::string name = face;
     name.resize(32, '\0');
     return p.Raw(name).Bytes();
@@ -315,4 +315,18 @@ TEST(WmfPlayer, DashStylesApplyToThinPensOnly)
             lit += qGray(image.pixel(x, 50)) > 200 ? 1 : 0;
         EXPECT_EQ(lit > 10, c.gaps);
     }
+}
+
+// Escapement turns the baseline counter-clockwise: at 90 degrees the text
+// runs upwards from its reference point, to the left of a baseline at x.
+TEST(WmfPlayer, EscapementTurnsTheTextCounterClockwise)
+{
+    WmfBuilder wmf(kFrame);
+    wmf.Record(kCreateFont, font(-16, "Arial", 900)).Record(kSelectObject, {0});
+    wmf.Record(kSetBkMode, {1}).Record(kSetTextAlign, {24});
+    wmf.Record(kTextOut, ParamWriter().I16(4).Raw("HHHH").I16(90).I16(50).Bytes());
+    const QImage image = RenderMetafile(wmf.Bytes(), kSize);
+    const int ink = countColor(image, Qt::black);
+    EXPECT_GT(ink, 30);
+    EXPECT_EQ(countColor(image, Qt::black, QRect(36, 40, 15, 51)), ink);
 }
