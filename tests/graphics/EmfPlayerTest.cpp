@@ -23,12 +23,6 @@ constexpr int32_t kBlackBrush = kStock | 4, kNullPen = kStock | 8;
 const QRect kBounds(0, 0, 100, 100);
 const QSize kSize(100, 100);
 
-bool isColor(const QImage& image, int x, int y, QColor expected, int tolerance = 10)
-{
-    const QColor c = image.pixelColor(x, y);
-    return std::abs(c.red() - expected.red()) <= tolerance && std::abs(c.green() - expected.green()) <= tolerance &&
-           std::abs(c.blue() - expected.blue()) <= tolerance;
-}
 
 EmfBuilder blackShapes()
 {
@@ -84,12 +78,8 @@ TEST(EmfPlayer, MappingModesPlaceTheDrawing)
         c.setUp(emf);
         emf.Record(kRectangle, {0, 0, 50, 50});
         const QImage image = RenderMetafile(emf.Bytes(), kSize);
-        EXPECT_TRUE(isColor(image, c.filled.x(), c.filled.y(), Qt::black));
-        int black = 0;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 100; ++x)
-                black += isColor(image, x, y, Qt::black) ? 1 : 0;
-        EXPECT_LE(black, 2700);  // one quarter, give or take its edges
+        EXPECT_TRUE(IsColor(image, c.filled.x(), c.filled.y(), Qt::black));
+        EXPECT_LE(CountColor(image, Qt::black), 2700);  // one quarter, give or take its edges
     }
 }
 
@@ -101,9 +91,9 @@ TEST(EmfPlayer, WorldTransformsCombineInOrder)
     emf.Record(kRectangle, {0, 0, 100, 100});
     const QImage image = RenderMetafile(emf.Bytes(), kSize);
     // translate first (by 100), then halve: the right half, upper quarter
-    EXPECT_TRUE(isColor(image, 75, 25, Qt::black));
-    EXPECT_TRUE(isColor(image, 25, 25, Qt::white));
-    EXPECT_TRUE(isColor(image, 75, 75, Qt::white));
+    EXPECT_TRUE(IsColor(image, 75, 25, Qt::black));
+    EXPECT_TRUE(IsColor(image, 25, 25, Qt::white));
+    EXPECT_TRUE(IsColor(image, 75, 75, Qt::white));
 }
 
 TEST(EmfPlayer, RestoreDcBringsBackTheTransform)
@@ -112,8 +102,8 @@ TEST(EmfPlayer, RestoreDcBringsBackTheTransform)
     emf.Record(kSaveDc, {}).Record(kSetWorldTransform, xform(1, 0, 0, 1, 50, 0)).Record(kRestoreDc, {-1});
     emf.Record(kRectangle, {0, 0, 50, 50});
     const QImage image = RenderMetafile(emf.Bytes(), kSize);
-    EXPECT_TRUE(isColor(image, 25, 25, Qt::black));
-    EXPECT_TRUE(isColor(image, 75, 25, Qt::white));
+    EXPECT_TRUE(IsColor(image, 25, 25, Qt::black));
+    EXPECT_TRUE(IsColor(image, 75, 25, Qt::white));
 }
 
 TEST(EmfPlayer, PathBracketCollectsFiguresAndFillsThem)
@@ -122,11 +112,11 @@ TEST(EmfPlayer, PathBracketCollectsFiguresAndFillsThem)
     emf.Record(kBeginPath, {}).Record(kMoveToEx, {10, 90}).Record(kLineTo, {90, 90}).Record(kLineTo, {50, 10});
     emf.Record(kCloseFigure, {}).Record(kEndPath, {});
     const QImage before = RenderMetafile(emf.Bytes(), kSize);
-    EXPECT_TRUE(isColor(before, 50, 70, Qt::white));  // nothing painted until the path is used
+    EXPECT_TRUE(IsColor(before, 50, 70, Qt::white));  // nothing painted until the path is used
     emf.Record(kFillPath, {0, 0, 100, 100});
     const QImage image = RenderMetafile(emf.Bytes(), kSize);
-    EXPECT_TRUE(isColor(image, 50, 70, Qt::black));
-    EXPECT_TRUE(isColor(image, 15, 20, Qt::white));
+    EXPECT_TRUE(IsColor(image, 50, 70, Qt::black));
+    EXPECT_TRUE(IsColor(image, 15, 20, Qt::white));
 }
 
 TEST(EmfPlayer, ClipPathAndClipRegionLimitDrawing)
@@ -139,8 +129,8 @@ TEST(EmfPlayer, ClipPathAndClipRegionLimitDrawing)
     viaRegion.Record(kRectangle, {0, 0, 100, 100});
     for (const auto* emf : {&viaPath, &viaRegion}) {
         const QImage image = RenderMetafile(emf->Bytes(), kSize);
-        EXPECT_TRUE(isColor(image, 25, 50, Qt::black));
-        EXPECT_TRUE(isColor(image, 75, 50, Qt::white));
+        EXPECT_TRUE(IsColor(image, 25, 50, Qt::black));
+        EXPECT_TRUE(IsColor(image, 75, 50, Qt::white));
     }
 }
 
@@ -155,10 +145,10 @@ TEST(EmfPlayer, SixteenBitPolygonsAndWindingFill)
     emf.Record(kPolyPolygon16, poly.Bytes());
     emf.Record(kPolygon16, ParamWriter().I32(0).I32(0).I32(0).I32(0).U32(3).I16(0).I16(0).I16(8).I16(0).I16(0).I16(8).Bytes());
     const QImage image = RenderMetafile(emf.Bytes(), kSize);
-    EXPECT_TRUE(isColor(image, 50, 50, Qt::black));
-    EXPECT_TRUE(isColor(image, 20, 20, Qt::black));
-    EXPECT_TRUE(isColor(image, 2, 2, Qt::black));
-    EXPECT_TRUE(isColor(image, 95, 95, Qt::white));
+    EXPECT_TRUE(IsColor(image, 50, 50, Qt::black));
+    EXPECT_TRUE(IsColor(image, 20, 20, Qt::black));
+    EXPECT_TRUE(IsColor(image, 2, 2, Qt::black));
+    EXPECT_TRUE(IsColor(image, 95, 95, Qt::white));
 }
 
 TEST(EmfPlayer, EmfPlusCommentsAreSkippedAndTheFollowingRecordsDraw)
@@ -169,7 +159,7 @@ TEST(EmfPlayer, EmfPlusCommentsAreSkippedAndTheFollowingRecordsDraw)
     emf.Record(kCreateBrushIndirect, {1, 0, int32_t(Rgb(0, 0, 255)), 0}).Record(kSelectObject, {1});
     emf.Record(kRectangle, {0, 0, 100, 100});
     const QImage image = RenderMetafile(emf.Bytes(), kSize);
-    EXPECT_TRUE(isColor(image, 50, 50, Qt::blue));
+    EXPECT_TRUE(IsColor(image, 50, 50, Qt::blue));
 }
 
 TEST(EmfPlayer, StretchDiBitsPlacesAndStretchesTheBitmap)
@@ -190,9 +180,9 @@ TEST(EmfPlayer, StretchDiBitsPlacesAndStretchesTheBitmap)
     EmfBuilder emf(kBounds);
     emf.Record(kStretchDiBits, p.Bytes());
     const QImage image = RenderMetafile(emf.Bytes(), kSize);
-    EXPECT_TRUE(isColor(image, 20, 75, Qt::red));
-    EXPECT_TRUE(isColor(image, 80, 75, Qt::blue));
-    EXPECT_TRUE(isColor(image, 50, 25, Qt::white));
+    EXPECT_TRUE(IsColor(image, 20, 75, Qt::red));
+    EXPECT_TRUE(IsColor(image, 80, 75, Qt::blue));
+    EXPECT_TRUE(IsColor(image, 50, 25, Qt::white));
 }
 
 // Unicode text is drawn where it belongs; text given as glyph indices of

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace zeltest {
@@ -127,6 +128,25 @@ QImage RenderMetafile(const std::string& bytes, QSize size)
     metafile.Draw(painter, 0, 0, size.width(), size.height());
     painter.end();
     return image;
+}
+
+bool IsColor(const QImage& image, int x, int y, QColor expected, int tolerance)
+{
+    const QColor c = image.pixelColor(x, y);
+    return std::abs(c.red() - expected.red()) <= tolerance && std::abs(c.green() - expected.green()) <= tolerance &&
+           std::abs(c.blue() - expected.blue()) <= tolerance;
+}
+
+int CountColor(const QImage& image, QColor color, QRect area)
+{
+    if (area.isNull())
+        area = image.rect();
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += IsColor(image, x, y, color) ? 1 : 0;
+    }
+    return count;
 }
 
 } // namespace zeltest

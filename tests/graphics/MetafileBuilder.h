@@ -1,7 +1,9 @@
 // Small metafiles written byte by byte in the tests, so that each record the
-// players support can be checked on its own, and helpers to draw them.
+// players support can be checked on its own, and helpers to draw them and
+// look at the pixels.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QRect>
 
@@ -67,5 +69,10 @@ std::string PackedDib24(const QImage& image);
 // The metafile bytes drawn by a Metafile component into a white image of
 // `size`, filling it.
 QImage RenderMetafile(const std::string& bytes, QSize size);
+
+// True when the pixel is within `tolerance` of the colour in every channel.
+bool IsColor(const QImage& image, int x, int y, QColor expected, int tolerance = 10);
+// How many pixels of the area (default: the whole image) have the colour.
+int CountColor(const QImage& image, QColor color, QRect area = QRect());
 
 } // namespace zeltest

@@ -54,21 +54,7 @@ WmfBuilder redShapes()
     return wmf;
 }
 
-bool isColor(const QImage& image, int x, int y, QColor expected, int tolerance = 10)
-{
-    const QColor c = image.pixelColor(x, y);
-    return std::abs(c.red() - expected.red()) <= tolerance && std::abs(c.green() - expected.green()) <= tolerance &&
-           std::abs(c.blue() - expected.blue()) <= tolerance;
-}
 
-int countColor(const QImage& image, QColor color, QRect area = QRect(0, 0, 100, 100))
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += isColor(image, x, y, color) ? 1 : 0;
-    return count;
-}
 
 } // namespace
 
@@ -96,8 +82,8 @@ TEST(WmfPlayer, ClosedShapesFillTheirInsideOnly)
         WmfBuilder wmf = redShapes();
         c.draw(wmf);
         const QImage image = RenderMetafile(wmf.Bytes(), kSize);
-        EXPECT_TRUE(isColor(image, c.inside.x(), c.inside.y(), Qt::red));
-        EXPECT_TRUE(isColor(image, c.outside.x(), c.outside.y(), Qt::white));
+        EXPECT_TRUE(IsColor(image, c.inside.x(), c.inside.y(), Qt::red));
+        EXPECT_TRUE(IsColor(image, c.outside.x(), c.outside.y(), Qt::white));
     }
 }
 
@@ -108,8 +94,8 @@ TEST(WmfPlayer, PolyPolygonFillsEachPolygonAndAlternateModeLeavesOverlapsOpen)
     // square is a hole.
     wmf.Record(kPolyPolygon, {2, 4, 4, 10, 10, 90, 10, 90, 90, 10, 90, 30, 30, 70, 30, 70, 70, 30, 70});
     const QImage image = RenderMetafile(wmf.Bytes(), kSize);
-    EXPECT_TRUE(isColor(image, 20, 20, Qt::red));
-    EXPECT_TRUE(isColor(image, 50, 50, Qt::white));
+    EXPECT_TRUE(IsColor(image, 20, 20, Qt::red));
+    EXPECT_TRUE(IsColor(image, 50, 50, Qt::white));
 }
 
 TEST(WmfPlayer, WindowOriginAndExtentMapTheDrawingOntoTheTarget)
@@ -118,9 +104,9 @@ TEST(WmfPlayer, WindowOriginAndExtentMapTheDrawingOntoTheTarget)
     wmf.Record(kSetWindowOrg, {100, 100}).Record(kSetWindowExt, {200, 200});
     wmf.Record(kRectangle, {200, 200, 100, 100});  // the upper left quarter of the window
     const QImage image = RenderMetafile(wmf.Bytes(), {200, 100});
-    EXPECT_TRUE(isColor(image, 50, 25, Qt::red));
-    EXPECT_TRUE(isColor(image, 150, 25, Qt::white));
-    EXPECT_TRUE(isColor(image, 50, 75, Qt::white));
+    EXPECT_TRUE(IsColor(image, 50, 25, Qt::red));
+    EXPECT_TRUE(IsColor(image, 150, 25, Qt::white));
+    EXPECT_TRUE(IsColor(image, 50, 75, Qt::white));
 }
 
 TEST(WmfPlayer, NewObjectsTakeTheLowestFreeSlot)
@@ -134,8 +120,8 @@ TEST(WmfPlayer, NewObjectsTakeTheLowestFreeSlot)
     wmf.Record(kSelectObject, {1}).Record(kRectangle, {100, 50, 0, 0});
     wmf.Record(kSelectObject, {2}).Record(kRectangle, {100, 100, 0, 50});
     const QImage image = RenderMetafile(wmf.Bytes(), kSize);
-    EXPECT_TRUE(isColor(image, 25, 50, Qt::blue));
-    EXPECT_TRUE(isColor(image, 75, 50, Qt::green));
+    EXPECT_TRUE(IsColor(image, 25, 50, Qt::blue));
+    EXPECT_TRUE(IsColor(image, 75, 50, Qt::green));
 }
 
 TEST(WmfPlayer, RestoreDcBringsBackObjectsAndClipping)
@@ -148,9 +134,9 @@ TEST(WmfPlayer, RestoreDcBringsBackObjectsAndClipping)
     wmf.Record(kRestoreDc, {-1});
     wmf.Record(kRectangle, {100, 100, 50, 0});  // red again, unclipped: lower half
     const QImage image = RenderMetafile(wmf.Bytes(), kSize);
-    EXPECT_TRUE(isColor(image, 25, 25, Qt::blue));
-    EXPECT_TRUE(isColor(image, 75, 25, Qt::white));
-    EXPECT_TRUE(isColor(image, 75, 75, Qt::red));
+    EXPECT_TRUE(IsColor(image, 25, 25, Qt::blue));
+    EXPECT_TRUE(IsColor(image, 75, 25, Qt::white));
+    EXPECT_TRUE(IsColor(image, 75, 75, Qt::red));
 }
 
 TEST(WmfPlayer, ExcludeClipRectLeavesAHole)
@@ -158,8 +144,8 @@ TEST(WmfPlayer, ExcludeClipRectLeavesAHole)
     WmfBuilder wmf = redShapes();
     wmf.Record(kExcludeClipRect, {60, 60, 40, 40}).Record(kRectangle, {100, 100, 0, 0});
     const QImage image = RenderMetafile(wmf.Bytes(), kSize);
-    EXPECT_TRUE(isColor(image, 20, 20, Qt::red));
-    EXPECT_TRUE(isColor(image, 50, 50, Qt::white));
+    EXPECT_TRUE(IsColor(image, 20, 20, Qt::red));
+    EXPECT_TRUE(IsColor(image, 50, 50, Qt::white));
 }
 
 TEST(WmfPlayer, HatchGapsShowTheBackgroundOnlyInOpaqueMode)
@@ -172,11 +158,11 @@ TEST(WmfPlayer, HatchGapsShowTheBackgroundOnlyInOpaqueMode)
         wmf.Record(kSetBkColor, ParamWriter().U32(Rgb(0, 255, 0)).Bytes()).Record(kSetBkMode, {int16_t(mode)});
         wmf.Record(kRectangle, {100, 100, 0, 0});
         const QImage image = RenderMetafile(wmf.Bytes(), kSize);
-        EXPECT_GT(countColor(image, Qt::blue), 500);
+        EXPECT_GT(CountColor(image, Qt::blue), 500);
         if (mode == 2)
-            EXPECT_GT(countColor(image, Qt::green), 3000);
+            EXPECT_GT(CountColor(image, Qt::green), 3000);
         else
-            EXPECT_EQ(countColor(image, Qt::green), 0);
+            EXPECT_EQ(CountColor(image, Qt::green), 0);
     }
 }
 
@@ -186,9 +172,9 @@ TEST(WmfPlayer, PenDrawsLinesInItsColourAndWidth)
     wmf.Record(kCreatePen, pen(0, 10, Rgb(0, 0, 255))).Record(kSelectObject, {0});
     wmf.Record(kMoveTo, {50, 10}).Record(kLineTo, {50, 90});
     const QImage image = RenderMetafile(wmf.Bytes(), kSize);
-    EXPECT_TRUE(isColor(image, 50, 47, Qt::blue));
-    EXPECT_TRUE(isColor(image, 50, 53, Qt::blue));
-    EXPECT_TRUE(isColor(image, 50, 60, Qt::white));
+    EXPECT_TRUE(IsColor(image, 50, 47, Qt::blue));
+    EXPECT_TRUE(IsColor(image, 50, 53, Qt::blue));
+    EXPECT_TRUE(IsColor(image, 50, 60, Qt::white));
 }
 
 TEST(WmfPlayer, NotRasterOperationInvertsTheDestination)
@@ -198,9 +184,9 @@ TEST(WmfPlayer, NotRasterOperationInvertsTheDestination)
     wmf.Record(kRectangle, {100, 50, 0, 0});
     wmf.Record(kRectangle, {100, 100, 0, 25});  // overlaps the first: inverted back
     const QImage image = RenderMetafile(wmf.Bytes(), kSize);
-    EXPECT_TRUE(isColor(image, 10, 50, Qt::black));
-    EXPECT_TRUE(isColor(image, 35, 50, Qt::white));
-    EXPECT_TRUE(isColor(image, 75, 50, Qt::black));
+    EXPECT_TRUE(IsColor(image, 10, 50, Qt::black));
+    EXPECT_TRUE(IsColor(image, 35, 50, Qt::white));
+    EXPECT_TRUE(IsColor(image, 75, 50, Qt::black));
 }
 
 TEST(WmfPlayer, TextIsDrawnAtItsAlignedReferencePoint)
@@ -219,9 +205,9 @@ TEST(WmfPlayer, TextIsDrawnAtItsAlignedReferencePoint)
         wmf.Record(kSetBkMode, {1}).Record(kSetTextAlign, {c.align});
         wmf.Record(kTextOut, ParamWriter().I16(4).Raw("HHHH").I16(50).I16(50).Bytes());
         const QImage image = RenderMetafile(wmf.Bytes(), kSize);
-        const int ink = countColor(image, Qt::black);
+        const int ink = CountColor(image, Qt::black);
         EXPECT_GT(ink, 40);
-        EXPECT_EQ(countColor(image, Qt::black, c.expectedInk), ink);
+        EXPECT_EQ(CountColor(image, Qt::black, c.expectedInk), ink);
     }
 }
 
@@ -233,8 +219,8 @@ TEST(WmfPlayer, ExtTextOutOpaqueRectangleUsesTheBackgroundColour)
     wmf.Record(kExtTextOut, ParamWriter().I16(10).I16(10).I16(2).U16(2).I16(0).I16(0).I16(100).I16(40)
                                 .Raw("Hi").I16(10).I16(10).Bytes());
     const QImage image = RenderMetafile(wmf.Bytes(), kSize);
-    EXPECT_TRUE(isColor(image, 95, 35, Qt::green));
-    EXPECT_TRUE(isColor(image, 95, 45, Qt::white));
+    EXPECT_TRUE(IsColor(image, 95, 35, Qt::green));
+    EXPECT_TRUE(IsColor(image, 95, 45, Qt::white));
 }
 
 TEST(WmfPlayer, StretchDibShowsTheBitmapTopRowFirst)
@@ -249,10 +235,10 @@ TEST(WmfPlayer, StretchDibShowsTheBitmapTopRowFirst)
     wmf.Record(kStretchDib, ParamWriter().U32(0x00CC0020).U16(0).I16(2).I16(2).I16(0).I16(0)
                                 .I16(100).I16(100).I16(0).I16(0).Raw(PackedDib24(dib)).Bytes());
     const QImage image = RenderMetafile(wmf.Bytes(), kSize);
-    EXPECT_TRUE(isColor(image, 10, 10, Qt::red));
-    EXPECT_TRUE(isColor(image, 90, 10, Qt::green));
-    EXPECT_TRUE(isColor(image, 10, 90, Qt::blue));
-    EXPECT_TRUE(isColor(image, 90, 90, Qt::yellow));
+    EXPECT_TRUE(IsColor(image, 10, 10, Qt::red));
+    EXPECT_TRUE(IsColor(image, 90, 10, Qt::green));
+    EXPECT_TRUE(IsColor(image, 10, 90, Qt::blue));
+    EXPECT_TRUE(IsColor(image, 90, 90, Qt::yellow));
 }
 
 TEST(WmfPlayer, FileWithoutPlaceableHeaderTakesItsFrameFromTheWindow)
@@ -266,8 +252,8 @@ TEST(WmfPlayer, FileWithoutPlaceableHeaderTakesItsFrameFromTheWindow)
     EXPECT_EQ(metafile.Width(), 400);
     EXPECT_EQ(metafile.Height(), 200);
     const QImage image = RenderMetafile(wmf.Bytes(), kSize);
-    EXPECT_TRUE(isColor(image, 25, 50, Qt::white));
-    EXPECT_TRUE(isColor(image, 75, 50, Qt::red));
+    EXPECT_TRUE(IsColor(image, 25, 50, Qt::white));
+    EXPECT_TRUE(IsColor(image, 75, 50, Qt::red));
 }
 
 TEST(WmfPlayer, DrawingBeyondItsFrameIsFittedWhole)
@@ -278,9 +264,9 @@ TEST(WmfPlayer, DrawingBeyondItsFrameIsFittedWhole)
     wmf.Record(kSetWindowOrg, {0, 0}).Record(kSetWindowExt, {100, 100});
     wmf.Record(kEllipse, {150, 150, 50, 50});
     const QImage image = RenderMetafile(wmf.Bytes(), kSize);
-    EXPECT_TRUE(isColor(image, 50, 50, Qt::red));
-    EXPECT_TRUE(isColor(image, 50, 3, Qt::red, 60));
-    EXPECT_TRUE(isColor(image, 3, 3, Qt::white));
+    EXPECT_TRUE(IsColor(image, 50, 50, Qt::red));
+    EXPECT_TRUE(IsColor(image, 50, 3, Qt::red, 60));
+    EXPECT_TRUE(IsColor(image, 3, 3, Qt::white));
 }
 
 TEST(WmfPlayer, FileWithoutAnyFrameIsFittedToWhatItDraws)
@@ -294,8 +280,8 @@ TEST(WmfPlayer, FileWithoutAnyFrameIsFittedToWhatItDraws)
     EXPECT_EQ(metafile.Width(), 200);
     EXPECT_EQ(metafile.Height(), 100);
     const QImage image = RenderMetafile(wmf.Bytes(), kSize);
-    EXPECT_TRUE(isColor(image, 1, 1, Qt::red));
-    EXPECT_TRUE(isColor(image, 98, 98, Qt::red));
+    EXPECT_TRUE(IsColor(image, 1, 1, Qt::red));
+    EXPECT_TRUE(IsColor(image, 98, 98, Qt::red));
 }
 
 // Styles dash only pens of at most one logical unit; a wider simple pen
@@ -326,7 +312,7 @@ TEST(WmfPlayer, EscapementTurnsTheTextCounterClockwise)
     wmf.Record(kSetBkMode, {1}).Record(kSetTextAlign, {24});
     wmf.Record(kTextOut, ParamWriter().I16(4).Raw("HHHH").I16(90).I16(50).Bytes());
     const QImage image = RenderMetafile(wmf.Bytes(), kSize);
-    const int ink = countColor(image, Qt::black);
+    const int ink = CountColor(image, Qt::black);
     EXPECT_GT(ink, 30);
-    EXPECT_EQ(countColor(image, Qt::black, QRect(36, 40, 15, 51)), ink);
+    EXPECT_EQ(CountColor(image, Qt::black, QRect(36, 40, 15, 51)), ink);
 }
