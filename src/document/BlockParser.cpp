@@ -5,6 +5,7 @@
 #include "platform/ErrorNumbers.h"
 #include "platform/FileSystem.h"
 #include "platform/modStringRes.h"
+#include "platform/TextUtil.h"
 
 #include <algorithm>
 
@@ -30,17 +31,6 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view text)
     if (space == std::string_view::npos)
         return {text, {}};
     return {text.substr(0, space), TrimLeadingSpaces(text.substr(space + 1))};
-}
-
-// Tabs count as spaces here: they would become spaces and be trimmed anyway.
-std::string_view TrimBlanks(std::string_view text)
-{
-    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 } // namespace
@@ -95,6 +85,7 @@ int16_t BlockParser::GetToken()
     while (line.empty()) {
         if (!m_open || m_offset >= m_bytes.size())
             return TokenEndFile;
+        // Tabs count as spaces here: they would become spaces and be trimmed anyway.
         line = TrimBlanks(NextLine());
         if (line.find('\t') != std::string_view::npos) {
             // One space per tab, no tab stops: a tab inside a value reads back as a space.

@@ -7,15 +7,6 @@
 
 namespace zel::detail {
 
-std::string TrimSpaces(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
 void SignalHistoryError(HistoryErrorSink& objMonitor, int32_t nMessage) noexcept
 {
     try {

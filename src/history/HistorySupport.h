@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace zel {
 
@@ -26,9 +25,6 @@ constexpr int32_t kHistorySource = 30142;
 } // namespace res
 
 namespace detail {
-
-// Removes spaces (only spaces) at both ends.
-std::string TrimSpaces(std::string_view text);
 
 // Error 5000 with the history's source text (30142) and resource string nMessage.
 void SignalHistoryError(HistoryErrorSink& objMonitor, int32_t nMessage) noexcept;

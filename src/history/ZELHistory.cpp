@@ -8,6 +8,7 @@
 #include "platform/ErrorNumbers.h"
 #include "platform/FileSystem.h"
 #include "platform/modUtilities.h"
+#include "platform/TextUtil.h"
 
 namespace zel {
 
@@ -20,12 +21,12 @@ bool ZELHistory::Initialize(HistoryErrorSink& objMonitor, const std::string& sDi
 {
     m_loadError.reset();
     m_logs = ZELHistoryLogCollection();  // a folder opened again starts from its file
-    m_directory = detail::TrimSpaces(sDirectory);
+    m_directory = TrimSpaces(sDirectory);
     if (m_directory.empty() || !fs::DirectoryExists(m_directory)) {
         detail::SignalHistoryError(objMonitor, res::kHistoryFolderMissing);
         return false;
     }
-    m_title = detail::TrimSpaces(sTitle);
+    m_title = TrimSpaces(sTitle);
     if (nMaximum <= 0)
         nMaximum = kDefaultMaxParts;
     m_logs.Initialize(nMaximum, m_directory);
