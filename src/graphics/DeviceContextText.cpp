@@ -82,7 +82,7 @@ void DeviceContext::TextOut(QPointF reference, const QString& text, const TextOp
         return;
     double stretch = 1;
     if (state.font.width != 0 && metrics.averageCharWidth() > 0)
-        stretch = std::abs(state.font.width) * xScale / (metrics.averageCharWidth() * scale);
+        stretch = std::abs(double(state.font.width)) * xScale / (metrics.averageCharWidth() * scale);
     stretch = std::clamp(stretch, 0.05, 20.0);
     const double localPerLogicalX = xScale / (scale * stretch);
 
@@ -115,7 +115,7 @@ void DeviceContext::TextOut(QPointF reference, const QString& text, const TextOp
 
     // Escapement turns the baseline counter-clockwise on the screen; a world
     // transform that rotates turns it with the drawing.
-    double angle = -state.font.escapement / 10.0;
+    double angle = -double(state.font.escapement) / 10;
     if (std::abs(t.m12()) > 1e-9 * std::abs(t.m11()))
         angle += std::atan2(t.m12(), t.m11()) * 180 / M_PI;
     const QTransform glyphToPaint = QTransform::fromScale(scale * stretch, scale) * QTransform().rotate(angle) *

@@ -147,7 +147,9 @@ void EmfPlayback::Play(uint32_t type, RecordReader in)
     case kModifyWorldTransform: {
         const double m11 = in.F32(), m12 = in.F32(), m21 = in.F32(), m22 = in.F32(), dx = in.F32(), dy = in.F32();
         const QTransform x(m11, m12, m21, m22, dx, dy);
-        if (!in.Ok() || !std::isfinite(x.determinant()))
+        const bool finite = std::isfinite(m11) && std::isfinite(m12) && std::isfinite(m21) && std::isfinite(m22) &&
+                            std::isfinite(dx) && std::isfinite(dy) && std::isfinite(x.determinant());
+        if (!in.Ok() || !finite)
             break;
         const uint32_t mode = type == kSetWorldTransform ? 4 : in.U32();
         switch (mode) {
@@ -341,7 +343,7 @@ void EmfPlayback::createPen(RecordReader& in)
     const uint32_t index = in.U32();
     Pen pen;
     pen.style = in.U32();
-    pen.width = std::abs(in.I32());
+    pen.width = std::abs(double(in.I32()));
     in.I32();  // the y of the width point is unused
     pen.color = colorRef(in.U32());
     if (in.Ok())

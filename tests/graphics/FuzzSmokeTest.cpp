@@ -90,3 +90,21 @@ TEST(FuzzSmoke, RandomParametersInEveryRecordTypeNeverCrash)
         play(emf.Bytes(), MetafileKind::Emf);
     }
 }
+
+// Found by fuzzing: the most negative 32-bit sizes and angles overflowed
+// when negated. The sanitizer build catches a relapse.
+TEST(FuzzSmoke, ExtremeFontAndPenValuesAreSafe)
+{
+    constexpr int32_t kMin = INT32_MIN;
+    ParamWriter font;
+    font.U32(1).I32(kMin).I32(kMin).I32(kMin).I32(kMin).I32(kMin).U32(0).U32(0);
+    font.Raw(std::string(64, '\0'));
+    ParamWriter text;
+    text.I32(0).I32(0).I32(10).I32(10).U32(1).F32(1).F32(1).I32(5).I32(5).U32(1).U32(76).U32(0)
+        .I32(0).I32(0).I32(0).I32(0).U32(0).U16('x');
+    EmfBuilder emf(QRect(0, 0, 100, 100));
+    emf.Record(82, font.Bytes()).Record(37, {1});
+    emf.Record(38, {2, 0, kMin, 0, 0}).Record(37, {2});
+    emf.Record(84, text.Bytes()).Record(54, {50, 50});
+    play(emf.Bytes(), MetafileKind::Emf);
+}
