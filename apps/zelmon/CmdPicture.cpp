@@ -1,6 +1,7 @@
 // "zelmon picture render": draws a metafile or a bitmap into a PNG file, the
 // way a slide shows it, so that pictures can be checked without a monitor.
 #include "Command.h"
+#include "CommandUsage.h"
 
 #include "graphics/Bitmap.h"
 #include "graphics/Metafile.h"
@@ -114,23 +115,11 @@ QImage render(const RenderArguments& arguments)
     return canvas;
 }
 
-int runRender(const Args& args);
-
-Command renderCommand()
-{
-    return {"picture render", "FILE -o OUT.png [--size WxH]",
-            "draw a metafile (.wmf, .emf) scaled to the size (default: its own frame at 96 dpi) "
-            "or a bitmap at its size into a PNG file",
-            runRender};
-}
-
-const Registration kRender(renderCommand());
-
 int runRender(const Args& args)
 {
     const auto arguments = parseArguments(args);
     if (!arguments)
-        return PrintUsage(renderCommand(), true);
+        return -1;
     const auto application = makeApplication();
     try {
         const QImage image = render(*arguments);
@@ -144,6 +133,11 @@ int runRender(const Args& args)
     }
     return 0;
 }
+
+const Registration kRender(MakeCommand("picture render", "FILE -o OUT.png [--size WxH]",
+                                       "draw a metafile (.wmf, .emf) scaled to the size (default: its own frame "
+                                       "at 96 dpi) or a bitmap at its size into a PNG file",
+                                       runRender));
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // monitor would, and report, convert or print it. The message boxes the load
 // raises (unknown keys, unreadable files) are collected and printed.
 #include "Command.h"
+#include "CommandUsage.h"
 
 #include "document/SlideShow.h"
 #include "platform/Error.h"
@@ -41,10 +42,10 @@ bool LoadQuietly(zel::SlideShow& show, const std::string& file)
     return true;
 }
 
-int Check(const Command& command, const Args& args)
+int Check(const Args& args)
 {
     if (args.size() != 1)
-        return PrintUsage(command, true);
+        return -1;
     const zel::RecordingMessageBox boxes;
     zel::SlideShow show;
     if (!Load(show, args[0], boxes))
@@ -69,10 +70,10 @@ int Check(const Command& command, const Args& args)
     return 0;
 }
 
-int Convert(const Command& command, const Args& args)
+int Convert(const Args& args)
 {
     if (args.size() != 3 || (args[2] != "--text" && args[2] != "--binary"))
-        return PrintUsage(command, true);
+        return -1;
     zel::SlideShow show;
     if (!LoadQuietly(show, args[0]))
         return 1;
@@ -81,10 +82,10 @@ int Convert(const Command& command, const Args& args)
     return saved ? 0 : 1;
 }
 
-int Dump(const Command& command, const Args& args)
+int Dump(const Args& args)
 {
     if (args.size() != 1)
-        return PrintUsage(command, true);
+        return -1;
     zel::SlideShow show;
     if (!LoadQuietly(show, args[0]))
         return 1;
@@ -93,23 +94,16 @@ int Dump(const Command& command, const Args& args)
     return std::cout.flush() ? 0 : 1;
 }
 
-Command Make(std::string name, std::string usage, std::string summary, int (*run)(const Command&, const Args&))
-{
-    Command command{std::move(name), std::move(usage), std::move(summary), {}};
-    command.run = [command, run](const Args& args) { return run(command, args); };
-    return command;
-}
-
-const Registration kCheck(Make("show check", "FILE",
-                               "load a slide show (text or binary) and print its format, version, counts "
-                               "and the messages shown while loading",
-                               Check));
-const Registration kConvert(Make("show convert", "IN OUT --text|--binary",
-                                 "load a slide show and save it as a text or a binary file", Convert));
-const Registration kDump(Make("show dump", "FILE",
-                              "write the text form of a slide show to standard output, byte for byte as "
-                              "saving it would",
-                              Dump));
+const Registration kCheck(MakeCommand("show check", "FILE",
+                                      "load a slide show (text or binary) and print its format, version, counts "
+                                      "and the messages shown while loading",
+                                      Check));
+const Registration kConvert(MakeCommand("show convert", "IN OUT --text|--binary",
+                                        "load a slide show and save it as a text or a binary file", Convert));
+const Registration kDump(MakeCommand("show dump", "FILE",
+                                     "write the text form of a slide show to standard output, byte for byte as "
+                                     "saving it would",
+                                     Dump));
 
 } // namespace
 } // namespace zelmon
