@@ -125,7 +125,7 @@ void IconView::SizeView()
 {
     const TwipsPerPixel tpp = m_window->Tpp();
     const int32_t valueCount = m_icon->Values().Count();
-    const QRect name = MeasureText(m_icon->Name());
+    const QRect& name = m_nameExtent;
     int32_t width = RoundHalfEven((name.width() + 10) * tpp.x);
     int32_t height = 0;
     if (valueCount <= 0) {

@@ -69,7 +69,7 @@ private:
 
     const zel::Icon* m_icon = nullptr;
     int32_t m_paintedVersion = -1;
-    QRect m_nameExtent;
+    QRect m_nameExtent;  // measured once, when the window gets its font
     int32_t m_lineHeight = 16;
     SlideView* m_slideView = nullptr;
     QPointer<PictureBox> m_window;  // may be deleted with the host
