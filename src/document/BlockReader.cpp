@@ -48,7 +48,7 @@ void ReadBlock(BlockParser& parser, const BlockLevel& level,
 
 void ReportUnknownKey(std::string_view levelName, const std::string& key, int32_t titleStringId)
 {
-    ShowMessageBox(FormatResString(30088, {std::string(levelName), key}), GetResString(titleStringId),
+    ShowMessageBox(FormatResString(res::kUnknownKey, {std::string(levelName), key}), GetResString(titleStringId),
                    MessageBoxIcon::None, MessageBoxButtons::Ok);
 }
 
@@ -60,7 +60,7 @@ void ThrowStructureError(const BlockParser& parser, const std::string& source, i
 void ThrowUnexpectedBlock(const BlockParser& parser, const std::string& source, std::string_view expectedType)
 {
     throw Error(err::kBlockStructure, source,
-                FormatResString(30081, {"BLOCK", std::to_string(parser.CurrentLine()),
+                FormatResString(res::kUnexpectedBlock, {"BLOCK", std::to_string(parser.CurrentLine()),
                                         expectedType.empty() ? "none" : std::string(expectedType),
                                         parser.BlockType()}));
 }

@@ -63,14 +63,14 @@ void SlideShow::LoadText(BlockParser& parser)
 {
     const std::string source = GetResString(kShowTitle);
     if (parser.GetToken() != BlockParser::TokenStartBlock)
-        ThrowStructureError(parser, source, 30086);
+        ThrowStructureError(parser, source, res::kNoFirstBlock);
     if (parser.BlockType() != "SLIDESHOW")
         ThrowUnexpectedBlock(parser, source, "SLIDESHOW");
     ReadBlock(
         parser, {source, "SLIDE"}, [this](const std::string& key, const std::string& value) { ReadKey(key, value); },
         [this, &parser] { m_slides.AddFromFile(parser); });
     if (parser.GetToken() != BlockParser::TokenEndFile)
-        ThrowStructureError(parser, source, 30087);
+        ThrowStructureError(parser, source, res::kTextAfterLastBlock);
 }
 
 void SlideShow::ReadKey(const std::string& sKey, const std::string& value)

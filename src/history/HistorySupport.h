@@ -14,10 +14,6 @@ class HistoryErrorSink;
 constexpr int16_t kDefaultMaxParts = 20;
 
 namespace res {
-constexpr int32_t kUnexpectedBlock = 30081;      // "BLOCK", line, expected type, type found
-constexpr int32_t kNoFirstBlock = 30086;         // line
-constexpr int32_t kTextAfterLastBlock = 30087;   // line
-constexpr int32_t kUnknownKey = 30088;           // level name, key
 constexpr int32_t kValueLevelTitle = 30089;
 constexpr int32_t kHistoryFolderMissing = 30140;
 constexpr int32_t kHistoryUnusable = 30141;
