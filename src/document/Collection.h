@@ -5,7 +5,6 @@
 
 #include "document/FeatureIndex.h"
 #include "platform/Error.h"
-#include "platform/ErrorNumbers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -86,9 +85,7 @@ protected:
 
     [[noreturn]] void ThrowIndexError(int32_t index) const
     {
-        throw Error(err::kSubscriptOutOfRange, std::string(m_name) + ".Item",
-                    "Subscript out of range: position " + std::to_string(index) + " of " +
-                        std::to_string(Count()));
+        throw PositionOutOfRange(std::string(m_name) + ".Item", "position", index, Count());
     }
 
 private:

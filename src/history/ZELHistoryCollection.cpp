@@ -3,7 +3,6 @@
 #include "document/TextConversions.h"
 #include "history/HistorySupport.h"
 #include "platform/Error.h"
-#include "platform/ErrorNumbers.h"
 #include "platform/RegEntry.h"
 #include "platform/modUtilities.h"
 
@@ -60,8 +59,7 @@ bool ZELHistoryCollection::addFolders(HistoryErrorSink& objMonitor)
 std::shared_ptr<ZELHistory> ZELHistoryCollection::Item(int32_t nIndex) const
 {
     if (nIndex < 1 || nIndex > Count())
-        throw Error(err::kSubscriptOutOfRange, "ZELHistoryCollection.Item",
-                    "Subscript out of range: folder " + std::to_string(nIndex) + " of " + std::to_string(Count()));
+        throw PositionOutOfRange("ZELHistoryCollection.Item", "folder", nIndex, Count());
     return m_folders[static_cast<size_t>(nIndex - 1)];
 }
 

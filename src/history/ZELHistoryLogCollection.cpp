@@ -1,7 +1,6 @@
 #include "history/ZELHistoryLogCollection.h"
 
 #include "platform/Error.h"
-#include "platform/ErrorNumbers.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,8 +16,7 @@ void ZELHistoryLogCollection::Initialize(int16_t nMaximum, std::string sDirector
 std::shared_ptr<ZELHistoryLog> ZELHistoryLogCollection::Item(int32_t nIndex) const
 {
     if (nIndex < 1 || nIndex > Count())
-        throw Error(err::kSubscriptOutOfRange, "ZELHistoryLogCollection.Item",
-                    "Subscript out of range: record " + std::to_string(nIndex) + " of " + std::to_string(Count()));
+        throw PositionOutOfRange("ZELHistoryLogCollection.Item", "record", nIndex, Count());
     return m_records[static_cast<size_t>(nIndex - 1)];
 }
 

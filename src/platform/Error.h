@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace zel {
 
@@ -25,5 +26,8 @@ private:
     std::string m_source;
     std::string m_description;
 };
+
+// Error 9 of a 1-based list: "Subscript out of range: ITEM POSITION of COUNT".
+Error PositionOutOfRange(std::string source, std::string_view item, int64_t position, int64_t count);
 
 } // namespace zel

@@ -1,22 +1,10 @@
 #include "view/IconViewCollection.h"
 
 #include "platform/Error.h"
-#include "platform/ErrorNumbers.h"
 
 #include <algorithm>
-#include <string>
 
 namespace zel {
-
-namespace {
-
-Error PositionError(const char* source, int32_t position, int32_t count)
-{
-    return Error(err::kSubscriptOutOfRange, source,
-                 "Subscript out of range: position " + std::to_string(position) + " of " + std::to_string(count));
-}
-
-} // namespace
 
 IconView& IconViewCollection::Add(const Icon& icon, PictureBox* window)
 {
@@ -29,7 +17,7 @@ IconView& IconViewCollection::Add(const Icon& icon, PictureBox* window)
 IconView& IconViewCollection::Item(int32_t position) const
 {
     if (position < 1 || position > Count())
-        throw PositionError("IconViewCollection.Item", position, Count());
+        throw PositionOutOfRange("IconViewCollection.Item", "position", position, Count());
     return *m_views[static_cast<size_t>(position - 1)];
 }
 
@@ -43,7 +31,7 @@ IconView* IconViewCollection::Find(int16_t index) const
 void IconViewCollection::Remove(int32_t position)
 {
     if (position < 1 || position > Count())
-        throw PositionError("IconViewCollection.Remove", position, Count());
+        throw PositionOutOfRange("IconViewCollection.Remove", "position", position, Count());
     m_views.erase(m_views.begin() + (position - 1));
 }
 
