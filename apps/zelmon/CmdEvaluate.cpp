@@ -1,6 +1,7 @@
 // zelmon evaluate | average: apply a scenario's reports to a slide show as the
 // monitor does during a run, and build the average of history snapshots as
 // the monitor does after a run.
+#include "CommandSupport.h"
 #include "CommandUsage.h"
 
 #include "document/SampleSet.h"
@@ -10,7 +11,6 @@
 #include "scenario/ScenarioInspectionData.h"
 #include "scenario/ScenarioReader.h"
 
-#include <charconv>
 #include <iostream>
 #include <optional>
 
@@ -36,12 +36,9 @@ std::optional<Options> ParseOptions(const Args& args, bool takesSize)
         } else if (arg == "--text" || arg == "--binary") {
             options.binary = arg == "--binary";
         } else if (arg == "--size" && takesSize && hasValue) {
-            const std::string& text = args[++i];
-            int16_t size = 0;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
-            if (error != std::errc() || end != text.data() + text.size() || size < 0)
+            options.size = ParseWholeNumber<int16_t>(args[++i]);
+            if (!options.size || *options.size < 0)
                 return std::nullopt;
-            options.size = size;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return std::nullopt;
         } else {
@@ -49,12 +46,6 @@ std::optional<Options> ParseOptions(const Args& args, bool takesSize)
         }
     }
     return options;
-}
-
-void PrintMessages(const zel::RecordingMessageBox& boxes)
-{
-    for (const auto& request : boxes.Requests())
-        std::cerr << "message: " << request.title << ": " << request.text << "\n";
 }
 
 // Saves in the chosen form; a failed save has shown its message box.
@@ -85,7 +76,7 @@ int Evaluate(const Args& args)
             const zel::RecordingMessageBox boxes;
             show.Initialize();
             show.LoadFromFile(options->positional[0]);
-            PrintMessages(boxes);
+            PrintMessages(boxes, std::cerr);
         }
         show.MoveNext();
 
@@ -121,7 +112,7 @@ int Average(const Args& args)
             const zel::RecordingMessageBox boxes;
             average.Initialize();
             zel::AverageSnapshots(average, *options->size, options->positional);
-            PrintMessages(boxes);
+            PrintMessages(boxes, std::cerr);
         }
         std::cout << "worst=" << average.WorstTolerance() << "\n";
         return Save(average, *options) ? 0 : 1;

@@ -2,6 +2,7 @@
 // line. Folder problems the monitor would post to its host are printed on
 // standard error here.
 #include "Command.h"
+#include "CommandSupport.h"
 #include "CommandUsage.h"
 
 #include "document/SlideShow.h"
@@ -13,7 +14,6 @@
 #include "platform/Regional.h"
 #include "platform/modStringRes.h"
 
-#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -57,15 +57,6 @@ bool OpenFolder(zel::ZELHistory& folder, zel::HistoryErrorSink& sink, const std:
     return false;
 }
 
-std::optional<int16_t> ParseInt16(const std::string& text)
-{
-    int16_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 int List(const Args& args)
 {
     if (args.size() != 1)
@@ -100,11 +91,11 @@ std::optional<FileOptions> ParseFileOptions(const Args& args)
         if (args[i] == "--status" && hasValue) {
             options.status = args[++i];
         } else if (args[i] == "--tolerance" && hasValue) {
-            options.tolerance = ParseInt16(args[++i]);
+            options.tolerance = ParseWholeNumber<int16_t>(args[++i]);
             if (!options.tolerance || *options.tolerance < 0 || *options.tolerance > 3)
                 return std::nullopt;
         } else if (args[i] == "--max" && hasValue) {
-            const auto maximum = ParseInt16(args[++i]);
+            const auto maximum = ParseWholeNumber<int16_t>(args[++i]);
             if (!maximum || *maximum < 1)
                 return std::nullopt;
             options.maximum = *maximum;

@@ -2,6 +2,7 @@
 // slide area shows them (host, icon windows, leaders, picture, slide name),
 // on Qt's offscreen platform, so that no display is needed.
 #include "Command.h"
+#include "CommandSupport.h"
 
 #include "document/SlideShow.h"
 #include "graphics/GraphicsComponents.h"
@@ -46,11 +47,10 @@ struct RenderOptions {
 
 int ParseInt(const std::string& text, const char* what)
 {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
+    const auto value = ParseWholeNumber<int>(text);
+    if (!value)
         BadArgument(std::string(what) + " must be a whole number, not '" + text + "'");
-    return value;
+    return *value;
 }
 
 // A stored colour value (65280 is green) or #RRGGBB.
@@ -169,7 +169,7 @@ void ApplyColors(zel::SlideView& view, const std::array<int32_t, 4>& colors)
     view.SetColorError(colors[3]);
 }
 
-// Renders slide `position` and saves it; warns when its picture could not be read.
+// Renders the slide into the file; warns when its picture could not be read.
 void RenderSlide(zel::SlideArea& area, const zel::Slide& slide, const std::filesystem::path& file)
 {
     area.View().SetSlide(&slide);

@@ -2,6 +2,7 @@
 // monitor would, and report, convert or print it. The message boxes the load
 // raises (unknown keys, unreadable files) are collected and printed.
 #include "Command.h"
+#include "CommandSupport.h"
 #include "CommandUsage.h"
 
 #include "document/SlideShow.h"
@@ -12,12 +13,6 @@
 
 namespace zelmon {
 namespace {
-
-void PrintMessages(const zel::RecordingMessageBox& boxes, std::ostream& out)
-{
-    for (const auto& request : boxes.Requests())
-        out << "message: " << request.title << ": " << request.text << "\n";
-}
 
 // Loads the show; on failure prints the messages and the error and returns false.
 bool Load(zel::SlideShow& show, const std::string& file, const zel::RecordingMessageBox& boxes)

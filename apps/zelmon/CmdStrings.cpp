@@ -1,10 +1,10 @@
 // zelmon strings NUMBER [ARG...]: a resource string of the current language
 // with its placeholders filled, for checking the catalogs.
+#include "CommandSupport.h"
 #include "CommandUsage.h"
 
 #include "platform/modStringRes.h"
 
-#include <charconv>
 #include <iostream>
 
 namespace zelmon {
@@ -12,14 +12,13 @@ namespace {
 
 int Strings(const Args& args)
 {
-    int32_t id = 0;
     if (args.empty() || args.size() > 11)
         return -1;
-    const auto [end, error] = std::from_chars(args[0].data(), args[0].data() + args[0].size(), id);
-    if (error != std::errc() || end != args[0].data() + args[0].size())
+    const auto id = ParseWholeNumber<int32_t>(args[0]);
+    if (!id)
         return -1;
     const std::vector<std::string> values(args.begin() + 1, args.end());
-    std::cout << zel::FormatResString(id, values) << "\n";
+    std::cout << zel::FormatResString(*id, values) << "\n";
     return 0;
 }
 
