@@ -268,14 +268,10 @@ void ShowHelpTopic(std::string_view file, int32_t topic)
 void ShowSlideShowHelp(std::string_view file, int16_t topic)
 {
     if (!file.empty() && FileExists(file)) {
-        if (topic <= 0) {
-            const std::string previous = HelpFile();
-            SetHelpFile(std::string(file));
-            ShowHelpContents();
-            SetHelpFile(previous);
-        } else {
+        if (topic <= 0)
+            OpenHelp({fs::NativePath(file).string(), std::nullopt});
+        else
             ShowHelpTopic(file, topic);
-        }
         return;
     }
     ShowHelpContents();
