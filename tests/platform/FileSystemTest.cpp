@@ -13,15 +13,7 @@ using namespace zel;
 
 namespace {
 
-int ErrorNumberOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.Number();
-    }
-    return 0;
-}
+using zeltest::ErrorNumberOf;
 
 TEST(FileSystem, NativePathMapsSeparatorsAndDrives)
 {

@@ -16,6 +16,8 @@ using namespace zel;
 
 namespace {
 
+using zeltest::ErrorOf;
+
 constexpr const char* kBase = "SOFTWARE\\Carvell\\";
 
 class RegEntryTest : public ::testing::Test {
@@ -26,16 +28,6 @@ protected:
         SetResourceLanguage(1033);
     }
     void TearDown() override { UnloadResources(); }
-
-    static Error ErrorOf(const std::function<void()>& action)
-    {
-        try {
-            action();
-        } catch (const Error& error) {
-            return error;
-        }
-        return Error(0, "", "");
-    }
 
     zeltest::TempDir m_temp;
     zeltest::ScopedEnvironment m_env;

@@ -4,6 +4,8 @@
 #include "platform/MessageBox.h"
 #include "platform/modUtilities.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace zel;
@@ -23,20 +25,12 @@ TEST(ComponentRegistry, CreatesByCaseInsensitiveProgId)
     EXPECT_EQ(registry.CreateAs<Graphic>("test.graphic")->Draw(), 7);
     EXPECT_NE(registry.Create("Test.Graphic"), registry.Create("Test.Graphic"));  // a new object each time
 
-    const auto errorOf = [&](auto action) {
-        try {
-            action();
-        } catch (const Error& error) {
-            return error;
-        }
-        return Error(0, "", "");
-    };
-    const Error unknown = errorOf([&] { registry.Create("Nobody.There"); });
+    const Error unknown = zeltest::ErrorOf([&] { registry.Create("Nobody.There"); });
     EXPECT_EQ(unknown.Number(), err::kCannotCreateObject);
     EXPECT_EQ(unknown.Description(), "Cannot create object Nobody.There");
-    EXPECT_EQ(errorOf([&] { registry.CreateAs<Other>("Test.Graphic"); }).Number(), err::kCannotCreateObject);
+    EXPECT_EQ(zeltest::ErrorOf([&] { registry.CreateAs<Other>("Test.Graphic"); }).Number(), err::kCannotCreateObject);
     registry.Register("Test.Broken", [] { return std::shared_ptr<Component>(); });
-    EXPECT_EQ(errorOf([&] { registry.Create("Test.Broken"); }).Number(), err::kCannotCreateObject);
+    EXPECT_EQ(zeltest::ErrorOf([&] { registry.Create("Test.Broken"); }).Number(), err::kCannotCreateObject);
     registry.Unregister("test.graphic");
     registry.Unregister("test.broken");
     EXPECT_FALSE(registry.IsRegistered("Test.Graphic"));

@@ -3,25 +3,16 @@
 #include "platform/Variant.h"
 
 #include "ScopedEnvironment.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 using zel::Variant;
 using zel::VarType;
 
 namespace {
 
-int ErrorNumberOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const zel::Error& error) {
-        return error.Number();
-    }
-    return 0;
-}
+using zeltest::ErrorNumberOf;
 
 class VariantTest : public ::testing::Test {
 protected:

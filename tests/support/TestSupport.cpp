@@ -67,4 +67,19 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
         throw std::runtime_error("cannot write " + file.string());
 }
 
+zel::Error ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const zel::Error& error) {
+        return error;
+    }
+    return zel::Error(0, "", "");
+}
+
+int32_t ErrorNumberOf(const std::function<void()>& action)
+{
+    return ErrorOf(action).Number();
+}
+
 } // namespace zeltest

@@ -2,7 +2,11 @@
 // the places of test data, so that no test touches the user's home.
 #pragma once
 
+#include "platform/Error.h"
+
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace zeltest {
@@ -33,6 +37,11 @@ std::filesystem::path SharedTestData();
 
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
+
+// The error the action raises; Error(0, "", "") when it raises none.
+zel::Error ErrorOf(const std::function<void()>& action);
+// The number of that error; 0 when it raises none.
+int32_t ErrorNumberOf(const std::function<void()>& action);
 
 } // namespace zeltest
 
