@@ -8,6 +8,7 @@
 #include "document/SlideShow.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
+#include "platform/TextUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,11 +126,7 @@ bool AnyOutOfTolerance(const Collection& members)
 std::string ReportedFeatureName(InspectionData& core)
 {
     const std::string name = core.S1D();
-    const size_t first = name.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    const size_t last = name.find_last_not_of(' ');
-    return detail::UpperCase(std::string_view(name).substr(first, last - first + 1));
+    return detail::UpperCase(TrimSpaces(name));
 }
 
 std::optional<double> DisplayedNumber(const Value& value)
