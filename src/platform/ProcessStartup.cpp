@@ -4,13 +4,13 @@
 #include "RegEntry.h"
 #include "Variant.h"
 #include "modStringRes.h"
+#include "modUtilities.h"
 
 namespace zel {
 
 namespace {
 
 constexpr int32_t kDefaultLanguage = 1033;
-constexpr const char* kSettingsKey = "Orvane\\Settings";
 
 } // namespace
 
@@ -18,9 +18,9 @@ int32_t StartupLanguage()
 {
     try {
         RegEntry settings;
-        if (!settings.TestKey(kSettingsKey))
+        if (!settings.TestKey(kInstallSettingsKey))
             return kDefaultLanguage;
-        settings.OpenKey(kSettingsKey);
+        settings.OpenKey(kInstallSettingsKey);
         const std::string value = settings.GetString("DefaultLanguage");
         return value.empty() ? kDefaultLanguage : Variant(value).ToInt32();
     } catch (const Error&) {

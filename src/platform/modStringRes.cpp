@@ -20,7 +20,6 @@ namespace zel {
 namespace {
 
 constexpr int32_t kMaxResourceLength = 1023;  // the string loader's 1024-byte buffer
-constexpr const char* kInstallKey = "Orvane\\Settings";
 
 struct ResourceState {
     bool ready = false;
@@ -59,7 +58,7 @@ std::shared_ptr<const ResourceCatalog> LoadCatalog(const std::string& fileName)
         return std::make_shared<const ResourceCatalog>(std::move(*catalog));
     // The install key is tested first: the error of a missing key would
     // want a resource string of its own, which would bring us back here.
-    if (!RegEntry().TestKey(kInstallKey))
+    if (!RegEntry().TestKey(kInstallSettingsKey))
         return nullptr;
     try {
         const std::string installed = CombinePath(InstallBinDirectory(), fileName);

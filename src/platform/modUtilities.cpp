@@ -169,7 +169,7 @@ double SystemFontSize(double pointSize, int32_t localeId)
 std::string GetInstallDirectory()
 {
     RegEntry settings;
-    settings.OpenKey("Orvane\\Settings");
+    settings.OpenKey(kInstallSettingsKey);
     return std::string(TrimSpaces(settings.GetString("InstallDirectory")));
 }
 

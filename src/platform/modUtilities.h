@@ -56,8 +56,11 @@ std::pair<int32_t, int32_t> CenterFormPosition(int32_t width, int32_t height, in
 // East Asian locales (1028, 1041, 1042, 2052), at least 8 under any other.
 double SystemFontSize(double pointSize, int32_t localeId);
 
-// "InstallDirectory" of the key "Orvane\Settings", spaces trimmed. Raises
-// error 5001 when the key does not exist.
+// The host installation's settings key: its install directory and default language.
+inline constexpr const char* kInstallSettingsKey = "Orvane\\Settings";
+
+// "InstallDirectory" of kInstallSettingsKey, spaces trimmed. Raises error
+// 5001 when the key does not exist.
 std::string GetInstallDirectory();
 
 } // namespace zel
