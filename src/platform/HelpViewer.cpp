@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -10,16 +11,6 @@
 namespace zel {
 
 namespace {
-
-bool EndsWithChm(const std::string& file)
-{
-    if (file.size() < 4)
-        return false;
-    std::string extension = file.substr(file.size() - 4);
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".chm";
-}
 
 bool OnPath(const std::string& program)
 {
@@ -72,9 +63,19 @@ HelpViewer*& InstalledViewer()
 
 } // namespace
 
+bool IsChmFile(std::string_view file)
+{
+    if (file.size() < 4)
+        return false;
+    std::string extension(file.substr(file.size() - 4));
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".chm";
+}
+
 std::vector<std::string> HelpViewerCommand(const HelpRequest& request)
 {
-    if (EndsWithChm(request.file)) {
+    if (IsChmFile(request.file)) {
         // The viewers take no context on their command line; they open the file.
         for (const char* viewer : {"xchm", "kchmviewer"})
             if (OnPath(viewer))

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zel {
@@ -28,6 +29,9 @@ public:
 void OpenHelp(const HelpRequest& request);
 // Installs a viewer (nullptr restores the default); returns the previous one.
 HelpViewer* SetHelpViewer(HelpViewer* viewer);
+
+// True for a compiled HTML help file: the name ends in ".chm", in any case.
+bool IsChmFile(std::string_view file);
 
 // The argument vector the default viewer runs for a request.
 std::vector<std::string> HelpViewerCommand(const HelpRequest& request);

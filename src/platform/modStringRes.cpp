@@ -242,8 +242,7 @@ void SetHelpFile(std::string file)
 
 bool IsHtmlHelp()
 {
-    const std::string& file = State().helpFile;
-    return file.size() >= 4 && codec::UpperCase(file.substr(file.size() - 4)) == ".CHM";
+    return IsChmFile(State().helpFile);
 }
 
 void ShowHelpContext(int32_t context)
