@@ -8,6 +8,7 @@
 #include "graphics/GraphicsComponents.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
+#include "platform/TextUtil.h"
 #include "scenario/ScenarioInspectionData.h"
 #include "scenario/ScenarioReader.h"
 #include "view/SlideArea.h"
@@ -219,12 +220,10 @@ int Render(const Args& args)
     const std::filesystem::path output(options.output);
     if (options.all)
         std::filesystem::create_directories(output);
-    const int digits = std::max<int>(2, static_cast<int>(std::to_string(count).size()));
+    const size_t digits = std::max<size_t>(2, std::to_string(count).size());
     for (int position = first; position <= last; ++position) {
-        std::string number = std::to_string(position);
-        number.insert(0, static_cast<size_t>(digits) - std::min<size_t>(number.size(), digits), '0');
         RenderSlide(area, show.Slides().Item(position),
-                    options.all ? output / ("slide-" + number + ".png") : output);
+                    options.all ? output / ("slide-" + zel::ZeroPadded(position, digits) + ".png") : output);
     }
     area.View().SetSlide(nullptr);
     return 0;

@@ -147,14 +147,6 @@ constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "Mar
                                                      "July", "August", "September", "October", "November",
                                                      "December"};
 
-std::string Padded(int64_t value, size_t width)
-{
-    std::string text = std::to_string(value);
-    if (text.size() < width)
-        text.insert(0, width - text.size(), '0');
-    return text;
-}
-
 std::string ApplyPattern(std::string_view pattern, const DateTime& t)
 {
     std::string out;
@@ -173,23 +165,23 @@ std::string ApplyPattern(std::string_view pattern, const DateTime& t)
         switch (c) {
         case 'd':
             out += run == 1 ? std::to_string(t.date.day)
-                   : run == 2 ? Padded(t.date.day, 2)
+                   : run == 2 ? ZeroPadded(t.date.day, 2)
                    : run == 3 ? std::string(kDayNames[t.weekday], 3)
                               : std::string(kDayNames[t.weekday]);
             break;
         case 'M':
             out += run == 1 ? std::to_string(t.date.month)
-                   : run == 2 ? Padded(t.date.month, 2)
+                   : run == 2 ? ZeroPadded(t.date.month, 2)
                    : run == 3 ? std::string(kMonthNames[t.date.month - 1], 3)
                               : std::string(kMonthNames[t.date.month - 1]);
             break;
         case 'y':
-            out += run <= 2 ? Padded(t.date.year % 100, run) : Padded(t.date.year, run == 3 ? 3 : 4);
+            out += run <= 2 ? ZeroPadded(t.date.year % 100, run) : ZeroPadded(t.date.year, run == 3 ? 3 : 4);
             break;
-        case 'h': out += Padded(hour12, run >= 2 ? 2 : 1); break;
-        case 'H': out += Padded(t.hour, run >= 2 ? 2 : 1); break;
-        case 'm': out += Padded(t.minute, run >= 2 ? 2 : 1); break;
-        case 's': out += Padded(t.second, run >= 2 ? 2 : 1); break;
+        case 'h': out += ZeroPadded(hour12, run >= 2 ? 2 : 1); break;
+        case 'H': out += ZeroPadded(t.hour, run >= 2 ? 2 : 1); break;
+        case 'm': out += ZeroPadded(t.minute, run >= 2 ? 2 : 1); break;
+        case 's': out += ZeroPadded(t.second, run >= 2 ? 2 : 1); break;
         case 't': out += run == 1 ? (t.hour < 12 ? "A" : "P") : (t.hour < 12 ? "AM" : "PM"); break;
         default: out.append(run, c); break;
         }
@@ -328,7 +320,7 @@ std::string Regional::FormatNumber(double value, int maxSignificant) const
         if (length > 1)
             out += m_decimal + mantissa.substr(1);
         out += exponent < 0 ? "E-" : "E+";
-        out += Padded(std::abs(exponent), 2);
+        out += ZeroPadded(std::abs(exponent), 2);
     }
     return out;
 }

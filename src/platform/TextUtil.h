@@ -1,7 +1,10 @@
 // Small text helpers the layers share: trimming as the classic runtime does
-// (spaces only) and as the file formats do (spaces and tabs).
+// (spaces only) and as the file formats do (spaces and tabs), and numbers
+// padded with leading zeros.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace zel {
@@ -24,6 +27,16 @@ inline std::string_view TrimBlanks(std::string_view text)
         text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
+    return text;
+}
+
+// The number in decimal with zeros in front up to `width` characters
+// (a minus sign counts as one).
+inline std::string ZeroPadded(int64_t value, size_t width)
+{
+    std::string text = std::to_string(value);
+    if (text.size() < width)
+        text.insert(0, width - text.size(), '0');
     return text;
 }
 

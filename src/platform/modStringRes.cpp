@@ -7,6 +7,7 @@
 #include "RegEntry.h"
 #include "ResourceCatalog.h"
 #include "TextCodec.h"
+#include "TextUtil.h"
 #include "modUtilities.h"
 
 #include <unistd.h>
@@ -32,14 +33,6 @@ ResourceState& State()
 {
     static ResourceState state;
     return state;
-}
-
-std::string Padded5(int32_t number)
-{
-    std::string text = std::to_string(number);
-    if (text.size() < 5)
-        text.insert(0, 5 - text.size(), '0');
-    return text;
 }
 
 std::filesystem::path ExecutableDirectory()
@@ -73,7 +66,7 @@ std::shared_ptr<const ResourceCatalog> LoadCatalog(const std::string& fileName)
 std::shared_ptr<const ResourceCatalog> ResourceLibrary(int32_t id)
 {
     ResourceState& state = State();
-    const std::string fileName = state.languageCode + Padded5(ResourceBlock(id)) + ".txt";
+    const std::string fileName = state.languageCode + ZeroPadded(ResourceBlock(id), 5) + ".txt";
     if (const auto it = state.cache.find(fileName); it != state.cache.end())
         return it->second;
     auto catalog = LoadCatalog(fileName);
