@@ -1,4 +1,5 @@
 #include "DocumentTestSupport.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestSupport.h"
 
 #include "document/TextConversions.h"
@@ -9,8 +10,6 @@
 #include "platform/modStringRes.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace zel {
 namespace {
@@ -25,16 +24,10 @@ const Value& OnlyValue(const SlideShow& show)
 // Sets the regional decimal separator for the test's lifetime.
 class DecimalSeparator {
 public:
-    explicit DecimalSeparator(const char* separator)
-    {
-        setenv("ZELMON_DECIMAL", separator, 1);
-        Regional::Reload();
-    }
-    ~DecimalSeparator()
-    {
-        unsetenv("ZELMON_DECIMAL");
-        Regional::Reload();
-    }
+    explicit DecimalSeparator(const char* separator) { m_environment.Set("ZELMON_DECIMAL", separator); }
+
+private:
+    zeltest::ScopedEnvironment m_environment;
 };
 
 Error LoadError(const std::string& text)

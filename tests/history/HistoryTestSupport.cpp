@@ -1,37 +1,12 @@
 #include "HistoryTestSupport.h"
 
-#include "platform/Regional.h"
 #include "platform/modStringRes.h"
-
-#include <cstdlib>
 
 namespace zeltest {
 
-namespace {
-constexpr const char* kUnset = "\x01";
-}
-
 RegionalScope::RegionalScope(const std::string& shortDate, const std::string& longTime)
 {
-    const std::vector<std::pair<std::string, std::string>> values = {
-        {"ZELMON_DECIMAL", "."}, {"ZELMON_SHORT_DATE", shortDate}, {"ZELMON_LONG_TIME", longTime}};
-    for (const auto& [name, value] : values) {
-        const char* old = std::getenv(name.c_str());
-        m_saved.emplace_back(name, old ? old : kUnset);
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-    zel::Regional::Reload();
-}
-
-RegionalScope::~RegionalScope()
-{
-    for (const auto& [name, value] : m_saved) {
-        if (value == kUnset)
-            unsetenv(name.c_str());
-        else
-            setenv(name.c_str(), value.c_str(), 1);
-    }
-    zel::Regional::Reload();
+    m_environment.Set("ZELMON_DECIMAL", ".").Set("ZELMON_SHORT_DATE", shortDate).Set("ZELMON_LONG_TIME", longTime);
 }
 
 void HistoryTest::SetUp()

@@ -4,6 +4,7 @@
 
 #include "history/HistoryErrorSink.h"
 #include "platform/MessageBox.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +35,10 @@ public:
 // restores the environment when it goes away.
 class RegionalScope {
 public:
-    RegionalScope(const std::string& shortDate = "M/d/yyyy", const std::string& longTime = "h:mm:ss tt");
-    ~RegionalScope();
-    RegionalScope(const RegionalScope&) = delete;
-    RegionalScope& operator=(const RegionalScope&) = delete;
+    explicit RegionalScope(const std::string& shortDate = "M/d/yyyy", const std::string& longTime = "h:mm:ss tt");
 
 private:
-    std::vector<std::pair<std::string, std::string>> m_saved;  // name, old value ("\x01" = unset)
+    ScopedEnvironment m_environment;
 };
 
 // Base of the history fixtures: a private folder and settings store, English

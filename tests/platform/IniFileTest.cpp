@@ -1,7 +1,7 @@
 #include "platform/IniFile.h"
 #include "platform/modUtilities.h"
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

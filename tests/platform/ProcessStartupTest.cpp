@@ -3,7 +3,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/modStringRes.h"
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

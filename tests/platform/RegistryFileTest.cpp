@@ -4,7 +4,7 @@
 #include "platform/RegistryFile.h"
 #include "platform/SettingsStore.h"
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "platform/Regional.h"
 #include "platform/modUtilities.h"
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

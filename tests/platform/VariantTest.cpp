@@ -2,7 +2,7 @@
 #include "platform/ErrorNumbers.h"
 #include "platform/Variant.h"
 
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
