@@ -1,5 +1,6 @@
-// The message box a slide-show file operation shows when it fails: the
-// error's description, CR LF and the file; titled "Error at " and the source.
+// The message box a file operation of the slide show or the history shows
+// when it fails: the error's description, CR LF and the file; titled
+// "Error at " and the source.
 #pragma once
 
 #include "platform/Error.h"
@@ -10,10 +11,14 @@
 
 namespace zel::detail {
 
-inline void ShowFileErrorBox(const Error& error, const std::string& sFile)
+inline void ShowFileErrorBox(const Error& error, const std::string& sFile) noexcept
 {
-    ShowMessageBox(error.Description() + "\r\n" + sFile, "Error at " + error.Source(), MessageBoxIcon::Information,
-                   MessageBoxButtons::Ok);
+    try {
+        ShowMessageBox(error.Description() + "\r\n" + sFile, "Error at " + error.Source(),
+                       MessageBoxIcon::Information, MessageBoxButtons::Ok);
+    } catch (...) {
+        // a failing box must not replace the file's own error, nor turn a failed save into a throw
+    }
 }
 
 // Runs a save; a failure is shown rather than thrown, as the savers promise.

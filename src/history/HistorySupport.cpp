@@ -2,7 +2,6 @@
 
 #include "history/HistoryErrorSink.h"
 #include "platform/ErrorNumbers.h"
-#include "platform/MessageBox.h"
 #include "platform/modStringRes.h"
 
 namespace zel::detail {
@@ -13,16 +12,6 @@ void SignalHistoryError(HistoryErrorSink& objMonitor, int32_t nMessage) noexcept
         objMonitor.SignalError(err::kBlockSyntax, GetResString(res::kHistorySource), GetResString(nMessage));
     } catch (...) {
         // the report is a courtesy: the folder is left out whether it arrives or not
-    }
-}
-
-void ShowFileError(const std::string& description, const std::string& source, const std::string& path) noexcept
-{
-    try {
-        ShowMessageBox(description + "\r\n" + path, "Error at " + source, MessageBoxIcon::Information,
-                       MessageBoxButtons::Ok);
-    } catch (...) {
-        // a failing box must not turn a failed save into a crash
     }
 }
 

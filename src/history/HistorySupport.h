@@ -1,10 +1,9 @@
 // Helpers the history classes share: the numbers of their resource strings
-// and the two ways they report trouble besides raising an error (the
-// monitor's SignalError, the file error box).
+// and how a folder's trouble reaches the monitor besides raising an error
+// (its SignalError).
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace zel {
 
@@ -24,9 +23,6 @@ namespace detail {
 
 // Error 5000 with the history's source text (30142) and resource string nMessage.
 void SignalHistoryError(HistoryErrorSink& objMonitor, int32_t nMessage) noexcept;
-
-// The box of a file that cannot be written: description, CR LF, path.
-void ShowFileError(const std::string& description, const std::string& source, const std::string& path) noexcept;
 
 } // namespace detail
 } // namespace zel

@@ -3,6 +3,7 @@
 #include "document/BlockParser.h"
 #include "document/BlockReader.h"
 #include "document/BlockWriter.h"
+#include "document/FileErrorBox.h"
 #include "history/HistoryErrorSink.h"
 #include "history/HistorySupport.h"
 #include "platform/ErrorNumbers.h"
@@ -72,15 +73,8 @@ std::string ZELHistory::HistoryBytes() const
 
 bool ZELHistory::SaveToFile() const
 {
-    try {
-        fs::WriteFileAtomically(m_historyFile, HistoryBytes());
-        return true;
-    } catch (const Error& error) {
-        detail::ShowFileError(error.Description(), error.Source(), m_historyFile);
-    } catch (const std::exception& error) {
-        detail::ShowFileError(error.what(), "History.SaveToFile", m_historyFile);
-    }
-    return false;
+    return detail::SaveReportingErrors(m_historyFile, "History.SaveToFile",
+                                       [this] { fs::WriteFileAtomically(m_historyFile, HistoryBytes()); });
 }
 
 void ZELHistory::Terminate() noexcept
