@@ -4,6 +4,7 @@
 #include "document/FileErrorBox.h"
 #include "document/SlideShow.h"
 #include "platform/Error.h"
+#include "platform/TextUtil.h"
 
 #include <charconv>
 
@@ -19,12 +20,8 @@ int16_t HeaderVersion(std::string_view header)
     const auto first = header.find('|');
     if (first == std::string_view::npos)
         return 0;
-    std::string_view field = header.substr(first + 1);
-    field = field.substr(0, field.find('|'));
-    while (!field.empty() && field.front() == ' ')
-        field.remove_prefix(1);
-    while (!field.empty() && field.back() == ' ')
-        field.remove_suffix(1);
+    const std::string_view rest = header.substr(first + 1);
+    const std::string_view field = TrimSpaces(rest.substr(0, rest.find('|')));
     int16_t version = 0;
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), version);
     return error == std::errc() && end == field.data() + field.size() ? version : 0;
