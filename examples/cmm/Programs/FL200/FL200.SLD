@@ -7,7 +7,7 @@ BLOCK SlideShow
 	BLOCK Slide
 		NAME=Front face
 		ENABLED=True
-		GRAPHIC=C:\Programs\FL200\Pictures\FACE.BMP
+		GRAPHIC=C:\Programs\FL200\Pictures\FACE.WMF
 		BACKCOLOR=16777215
 		LEFT=50
 		TOP=50
