@@ -41,15 +41,6 @@ void AppendFromUtf8(std::string& out, std::string_view utf8)
         out += codec::FromUtf8(utf8);
 }
 
-namespace {
-
-char AsciiUpper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-} // namespace
-
 std::string UpperCase(std::string_view utf8)
 {
     std::string upper(utf8);

@@ -1,6 +1,8 @@
 // Decoding of the report format into row and column flags.
 #include "document/Evaluation.h"
 
+#include "document/CodePageText.h"
+
 namespace zel {
 
 namespace {
@@ -45,16 +47,11 @@ int ColumnOf(char c)
     }
 }
 
-char AsciiUpper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 template <size_t N>
 void SetFlags(std::string_view part, int (*indexOf)(char), std::array<bool, N>& flags)
 {
     for (const char c : part) {
-        const int index = indexOf(AsciiUpper(c));
+        const int index = indexOf(detail::AsciiUpper(c));
         if (index >= 0 && static_cast<size_t>(index) < N)
             flags[static_cast<size_t>(index)] = true;
     }
