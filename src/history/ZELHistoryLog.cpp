@@ -22,17 +22,6 @@ namespace {
 
 constexpr const char* kSource = "History.LoadFromFile";
 
-// A value runs to the end of its line, so a line break inside one (a show
-// name read from a binary file may hold one) would split the record and make
-// the whole history file unreadable. It is written as a space instead.
-std::string SingleLine(std::string text)
-{
-    for (char& c : text)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return text;
-}
-
 double ToTimestamp(const std::string& value)
 {
     const auto date = Regional::Current().ParseGeneralDate(value);
@@ -112,9 +101,11 @@ void ZELHistoryLog::SaveToFile(BlockWriter& objWriter) const
 {
     objWriter.BeginBlock("Log");
     objWriter.Key("ID", m_id);
-    objWriter.Key("NAME", SingleLine(m_name));
-    objWriter.Key("STATUS", SingleLine(m_status));
-    objWriter.Key("FILE", SingleLine(m_filename));
+    // The writer turns a line break inside a value (a show name read from a
+    // binary file may hold one) into a space, so a record stays readable.
+    objWriter.Key("NAME", m_name);
+    objWriter.Key("STATUS", m_status);
+    objWriter.Key("FILE", m_filename);
     objWriter.Key("TOLERANCE", m_tolerance);
     objWriter.Key("TIMESTAMP", Regional::Current().FormatGeneralDate(m_timestamp));
     objWriter.EndBlock();
