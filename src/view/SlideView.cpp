@@ -178,9 +178,7 @@ void SlideView::DrawPicture(QPainter& painter)
 
 void SlideView::DrawSlideName(QPainter& painter)
 {
-    const TwipsPerPixel tpp = Tpp();
-    const QRect area(QPoint(2, 2), QPoint(RoundHalfEven(Host().width / tpp.x) - 1,
-                                          RoundHalfEven(Host().height / tpp.y) - 1));
+    const QRect area(QPoint(2, 2), QPoint(m_host->width() - 1, m_host->height() - 1));
     painter.setFont(m_host->TextFont());
     painter.setPen(ToQColor(m_host->ForeColor()));
     painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(m_slide->Name()));
