@@ -21,7 +21,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -132,12 +132,25 @@ RenderOptions ParseOptions(const Args& args)
 class OffscreenPlatform {
 public:
     OffscreenPlatform(int dpi, int width, int height)
-        : m_config(std::filesystem::temp_directory_path() /
-                   ("zelmon-render-" + std::to_string(::getpid()) + ".json"))
     {
-        std::ofstream(m_config) << R"({"screens":[{"name":"render","x":0,"y":0,"width":)" << std::max(width, 1920)
-                                << R"(,"height":)" << std::max(height, 1080) << R"(,"logicalDpi":)" << dpi
-                                << R"(,"logicalBaseDpi":)" << dpi << R"(,"dpr":1}]})";
+        // A name of our own, created exclusively: the temporary folder is shared.
+        std::string name = (std::filesystem::temp_directory_path() / "zelmon-render-XXXXXX.json").string();
+        const int fd = ::mkstemps(name.data(), 5);
+        if (fd < 0)
+            throw zel::Error(zel::err::kPathNotFound, "show render", "Cannot create a temporary file in " +
+                                                                        std::filesystem::temp_directory_path().string());
+        m_config = name;
+        const std::string config = R"({"screens":[{"name":"render","x":0,"y":0,"width":)" +
+                                   std::to_string(std::max(width, 1920)) + R"(,"height":)" +
+                                   std::to_string(std::max(height, 1080)) + R"(,"logicalDpi":)" +
+                                   std::to_string(dpi) + R"(,"logicalBaseDpi":)" + std::to_string(dpi) +
+                                   R"(,"dpr":1}]})";
+        const bool written = ::write(fd, config.data(), config.size()) == static_cast<ssize_t>(config.size());
+        ::close(fd);
+        if (!written) {
+            ::unlink(name.c_str());
+            throw zel::Error(zel::err::kPathNotFound, "show render", "Cannot write " + name);
+        }
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + m_config.c_str());
         qunsetenv("QT_SCALE_FACTOR");
         qunsetenv("QT_SCREEN_SCALE_FACTORS");
