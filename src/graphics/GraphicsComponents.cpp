@@ -9,9 +9,9 @@ namespace zel {
 void RegisterGraphicsComponents()
 {
     auto& registry = ComponentRegistry::Instance();
-    registry.Register("ZELGraphics.Metafile", [] { return std::make_shared<Metafile>(); });
-    registry.Register("ZELGraphics.Bitmap", [] { return std::make_shared<Bitmap>(); });
-    registry.Register("ZELGraphics.ScreenCapture", [] { return std::make_shared<ScreenCapture>(); });
+    registry.Register(kMetafileProgId, [] { return std::make_shared<Metafile>(); });
+    registry.Register(kBitmapProgId, [] { return std::make_shared<Bitmap>(); });
+    registry.Register(kScreenCaptureProgId, [] { return std::make_shared<ScreenCapture>(); });
 }
 
 } // namespace zel

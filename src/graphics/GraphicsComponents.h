@@ -4,6 +4,10 @@
 
 namespace zel {
 
+inline constexpr const char* kMetafileProgId = "ZELGraphics.Metafile";
+inline constexpr const char* kBitmapProgId = "ZELGraphics.Bitmap";
+inline constexpr const char* kScreenCaptureProgId = "ZELGraphics.ScreenCapture";
+
 // Registers "ZELGraphics.Metafile", "ZELGraphics.Bitmap" and
 // "ZELGraphics.ScreenCapture". Calling it again changes nothing.
 void RegisterGraphicsComponents();

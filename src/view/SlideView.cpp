@@ -2,6 +2,7 @@
 
 #include "document/Slide.h"
 #include "graphics/Bitmap.h"
+#include "graphics/GraphicsComponents.h"
 #include "graphics/Metafile.h"
 #include "platform/ComponentRegistry.h"
 #include "view/OleColor.h"
@@ -122,11 +123,11 @@ void SlideView::LoadPicture(QPainter& painter)
     try {
         switch (PictureKindOf(file)) {
         case PictureKind::Metafile:
-            m_metafile = ComponentRegistry::Instance().CreateAs<Metafile>("ZELGraphics.Metafile");
+            m_metafile = ComponentRegistry::Instance().CreateAs<Metafile>(kMetafileProgId);
             m_metafile->LoadFile(file, painter);
             break;
         case PictureKind::Bitmap:
-            m_bitmap = ComponentRegistry::Instance().CreateAs<Bitmap>("ZELGraphics.Bitmap");
+            m_bitmap = ComponentRegistry::Instance().CreateAs<Bitmap>(kBitmapProgId);
             m_bitmap->LoadFile(file, painter);
             break;
         case PictureKind::None:
