@@ -1,0 +1,371 @@
+// zelmon end to end: each test runs the program as a child process in a
+// private folder with its own settings store, and checks exit codes and the
+// lines that matter, not whole outputs.
+#include "support/TestSupport.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int exitCode = -1; // -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+
+    bool Prints(const std::string& text) const { return out.find(text) != std::string::npos; }
+    bool Complains(const std::string& text) const { return err.find(text) != std::string::npos; }
+
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+};
+
+std::string Text(const fs::path& path)
+{
+    return path.string();
+}
+
+const fs::path kExamples = fs::path(ZEL_SOURCE_DIR) / "examples";
+const std::string kShow = Text(kExamples / "cmm/Programs/FL200/FL200.SLD");
+const std::string kScenario = Text(kExamples / "scenarios/FL200.jsonl");
+
+class ZelmonTest : public ::testing::Test {
+protected:
+    // Runs zelmon with an argument vector (no shell) and the test's own
+    // settings store; stdout and stderr go to files of the temporary folder.
+    ProgramRun Zelmon(std::initializer_list<std::string> arguments)
+    {
+        std::vector<std::string> argv{Text(fs::path(ZEL_BIN_DIR) / "zelmon")};
+        argv.insert(argv.end(), arguments);
+        std::vector<char*> argvPointers;
+        for (std::string& argument : argv)
+            argvPointers.push_back(argument.data());
+        argvPointers.push_back(nullptr);
+
+        std::vector<std::string> environment = ChildEnvironment();
+        std::vector<char*> environmentPointers;
+        for (std::string& entry : environment)
+            environmentPointers.push_back(entry.data());
+        environmentPointers.push_back(nullptr);
+
+        const std::string outFile = Text(dir / "zelmon.out");
+        const std::string errFile = Text(dir / "zelmon.err");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t child = 0;
+        const int spawnError =
+            posix_spawn(&child, argvPointers[0], &actions, nullptr, argvPointers.data(), environmentPointers.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ProgramRun run;
+        if (spawnError != 0) {
+            run.err = std::string("cannot start zelmon: ") + std::strerror(spawnError);
+            return run;
+        }
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = zeltest::ReadBytes(outFile);
+        run.err = zeltest::ReadBytes(errFile);
+        return run;
+    }
+
+    // The example names its pictures on drive C:.
+    void MapExampleDrive() { ASSERT_EQ(Zelmon({"reg", "set", "Platform\\Drives", "C", Text(kExamples / "cmm")}).exitCode, 0); }
+
+    std::string Path(const std::string& name) const { return Text(dir / name); }
+
+    zeltest::TempDir dir;
+
+private:
+    // The parent's environment with the store of this test and the C locale.
+    std::vector<std::string> ChildEnvironment() const
+    {
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text = *entry;
+            const std::string name = text.substr(0, text.find('='));
+            if (name != "ZELMON_REGISTRY" && name != "LANG" && name != "LC_ALL")
+                environment.push_back(text);
+        }
+        environment.push_back("ZELMON_REGISTRY=" + Path("registry.db"));
+        environment.push_back("LANG=C");
+        environment.push_back("LC_ALL=C");
+        return environment;
+    }
+};
+
+#define EXPECT_EXIT_CODE(run, code) EXPECT_EQ((run).exitCode, code) << "stdout:\n" << (run).out << "stderr:\n" << (run).err
+#define ASSERT_EXIT_CODE(run, code) ASSERT_EQ((run).exitCode, code) << "stdout:\n" << (run).out << "stderr:\n" << (run).err
+
+// ---- settings --------------------------------------------------------------
+
+TEST_F(ZelmonTest, SettingsRoundTripThroughSetGetListAndValues)
+{
+    ASSERT_EXIT_CODE(Zelmon({"reg", "set", "Site\\Cell 1", "Operator", "Anna Berg"}), 0);
+    ASSERT_EXIT_CODE(Zelmon({"reg", "set", "Site\\Cell 1", "Path", "C:\\Programs\\x y"}), 0);
+    ASSERT_EXIT_CODE(Zelmon({"reg", "set", "Site\\Cell 2", "Operator", "Bo"}), 0);
+
+    const struct {
+        std::initializer_list<std::string> arguments;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"reg", "get", "Site\\Cell 1", "Operator"}, {"Anna Berg"}},
+        {{"reg", "get", "site\\cell 1", "path"}, {"C:\\Programs\\x y"}}, // names are case-insensitive
+        {{"reg", "list", "Site"}, {"Cell 1", "Cell 2"}},
+        {{"reg", "values", "Site\\Cell 1"}, {"Operator=Anna Berg", "Path=C:\\Programs\\x y"}},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = Zelmon(c.arguments);
+        SCOPED_TRACE(*std::next(c.arguments.begin()));
+        EXPECT_EXIT_CODE(run, 0);
+        EXPECT_EQ(run.Lines(), c.lines);
+    }
+
+    // An empty text deletes the value.
+    ASSERT_EXIT_CODE(Zelmon({"reg", "set", "Site\\Cell 1", "Path", ""}), 0);
+    EXPECT_EQ(Zelmon({"reg", "values", "Site\\Cell 1"}).Lines(), std::vector<std::string>{"Operator=Anna Berg"});
+}
+
+TEST_F(ZelmonTest, MissingSettingsKeyIsAnError)
+{
+    for (const auto& command : {"get", "list", "values"}) {
+        SCOPED_TRACE(command);
+        const ProgramRun run = command == std::string("get") ? Zelmon({"reg", command, "No\\Such", "Name"})
+                                                      : Zelmon({"reg", command, "No\\Such"});
+        EXPECT_EXIT_CODE(run, 1);
+        EXPECT_TRUE(run.Complains("Error 5001 at ")) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+}
+
+TEST_F(ZelmonTest, ExportImportsIntoAFreshStore)
+{
+    ASSERT_EXIT_CODE(Zelmon({"reg", "set", "Site\\Cell 1", "Operator", "Anna \"AB\" Berg"}), 0);
+    ASSERT_EXIT_CODE(Zelmon({"reg", "set", "Site\\Cell 1\\Probe", "Tip", "C:\\Probes\\2mm"}), 0);
+    const ProgramRun exported = Zelmon({"reg", "export"});
+    ASSERT_EXIT_CODE(exported, 0);
+    zeltest::WriteBytes(dir / "site.reg", exported.out);
+
+    // A fresh store: the next runs see a different database file.
+    fs::remove(dir / "registry.db");
+    ASSERT_EXIT_CODE(Zelmon({"reg", "import", Path("site.reg")}), 0);
+    EXPECT_EQ(Zelmon({"reg", "get", "Site\\Cell 1", "Operator"}).Lines(), std::vector<std::string>{"Anna \"AB\" Berg"});
+    EXPECT_EQ(Zelmon({"reg", "get", "Site\\Cell 1\\Probe", "Tip"}).Lines(), std::vector<std::string>{"C:\\Probes\\2mm"});
+}
+
+TEST_F(ZelmonTest, ImportOfAGarbageFileChangesNothing)
+{
+    ASSERT_EXIT_CODE(Zelmon({"reg", "set", "Site", "Operator", "Anna"}), 0);
+    // A valid start followed by a broken line: the good part must not land either.
+    zeltest::WriteBytes(dir / "bad.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
+                                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Carvell\\Site]\r\n"
+                                         "\"Operator\"=\"Mallory\"\r\n"
+                                         "this is not a value line\r\n");
+    zeltest::WriteBytes(dir / "noise.reg", "\x01\x02 garbage\n");
+    for (const char* file : {"bad.reg", "noise.reg"}) {
+        SCOPED_TRACE(file);
+        const ProgramRun run = Zelmon({"reg", "import", Path(file)});
+        EXPECT_EXIT_CODE(run, 1);
+        EXPECT_TRUE(run.Complains("Error ")) << run.err;
+    }
+    EXPECT_EQ(Zelmon({"reg", "values", "Site"}).Lines(), std::vector<std::string>{"Operator=Anna"});
+}
+
+TEST_F(ZelmonTest, IniSetCreatesWhatGetReads)
+{
+    const std::string ini = Path("programs/part.ini");
+    fs::create_directories(dir / "programs");
+    ASSERT_EXIT_CODE(Zelmon({"ini", "set", ini, "Monitor", "Slides", "C:\\Part.sld"}), 0);
+    ASSERT_EXIT_CODE(Zelmon({"ini", "set", ini, "Monitor", "Delay", "5"}), 0);
+    ASSERT_EXIT_CODE(Zelmon({"ini", "set", ini, "Monitor", "Delay", "7"}), 0);
+
+    const ProgramRun slides = Zelmon({"ini", "get", ini, "monitor", "slides"});
+    EXPECT_EXIT_CODE(slides, 0);
+    EXPECT_EQ(slides.Lines(), std::vector<std::string>{"C:\\Part.sld"});
+    EXPECT_EQ(Zelmon({"ini", "get", ini, "Monitor", "Delay"}).Lines(), std::vector<std::string>{"7"});
+}
+
+TEST_F(ZelmonTest, StringsComeInTheChosenLanguageWithTheArgumentsFilled)
+{
+    const ProgramRun german = Zelmon({"strings", "--language", "1031", "30088", "SlideShow", "FOO"});
+    const ProgramRun english = Zelmon({"strings", "--language", "1033", "30088", "SlideShow", "FOO"});
+    ASSERT_EXIT_CODE(german, 0);
+    ASSERT_EXIT_CODE(english, 0);
+    EXPECT_NE(german.out, english.out);
+    for (const ProgramRun* run : {&german, &english}) {
+        EXPECT_TRUE(run->Prints("SlideShow")) << run->out;
+        EXPECT_TRUE(run->Prints("FOO")) << run->out;
+        EXPECT_FALSE(run->Prints("%")) << run->out;
+    }
+}
+
+// ---- slide shows -----------------------------------------------------------
+
+TEST_F(ZelmonTest, CheckSummarisesTheExample)
+{
+    MapExampleDrive();
+    const ProgramRun run = Zelmon({"show", "check", kShow});
+    ASSERT_EXIT_CODE(run, 0);
+    for (const char* line : {"format: text", "slides: 4", "icons: 16", "values: 27", "messages: 0"})
+        EXPECT_TRUE(run.Prints(std::string(line) + "\n")) << line << " in\n" << run.out;
+}
+
+TEST_F(ZelmonTest, ConvertToBinaryAndBackKeepsTheDumpedBytes)
+{
+    MapExampleDrive();
+    const ProgramRun original = Zelmon({"show", "dump", kShow});
+    ASSERT_EXIT_CODE(original, 0);
+    ASSERT_FALSE(original.out.empty());
+
+    ASSERT_EXIT_CODE(Zelmon({"show", "convert", kShow, Path("part.bin"), "--binary"}), 0);
+    ASSERT_EXIT_CODE(Zelmon({"show", "convert", Path("part.bin"), Path("part.sld"), "--text"}), 0);
+    EXPECT_NE(zeltest::ReadBytes(dir / "part.bin"), zeltest::ReadBytes(dir / "part.sld"));
+    EXPECT_TRUE(Zelmon({"show", "check", Path("part.bin")}).Prints("format: binary"));
+
+    for (const char* file : {"part.bin", "part.sld"}) {
+        SCOPED_TRACE(file);
+        const ProgramRun dumped = Zelmon({"show", "dump", Path(file)});
+        EXPECT_EXIT_CODE(dumped, 0);
+        EXPECT_EQ(dumped.out, original.out);
+    }
+    EXPECT_EQ(zeltest::ReadBytes(dir / "part.sld"), original.out);
+}
+
+TEST_F(ZelmonTest, UnreadableShowsFailWithANumberedError)
+{
+    zeltest::WriteBytes(dir / "garbage.sld", "this is { not a slide show\n");
+    const std::string missing = Path("missing.sld");
+    const std::string garbage = Path("garbage.sld");
+    const struct {
+        const char* name;
+        std::initializer_list<std::string> arguments;
+    } cases[] = {
+        {"check missing", {"show", "check", missing}},
+        {"check garbage", {"show", "check", garbage}},
+        {"dump missing", {"show", "dump", missing}},
+        {"convert garbage", {"show", "convert", garbage, Path("out.sld"), "--text"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = Zelmon(c.arguments);
+        EXPECT_EXIT_CODE(run, 1);
+        // Error NUMBER at SOURCE: DESCRIPTION, as the last line of stderr.
+        const size_t at = run.err.rfind("Error ");
+        ASSERT_NE(at, std::string::npos) << run.err;
+        const std::string last = run.err.substr(at);
+        int number = 0;
+        char source[128] = {};
+        ASSERT_EQ(std::sscanf(last.c_str(), "Error %d at %127[^:]:", &number, source), 2) << run.err;
+        EXPECT_GT(number, 0);
+        EXPECT_GT(last.find(": "), last.find(" at ")) << last;
+    }
+    EXPECT_FALSE(fs::exists(dir / "out.sld"));
+}
+
+// ---- evaluation, averaging and history -----------------------------------
+
+TEST_F(ZelmonTest, EvaluatesTheExampleScenario)
+{
+    MapExampleDrive();
+    const ProgramRun run = Zelmon({"evaluate", kShow, kScenario, "-o", Path("run.sld"), "--binary"});
+    ASSERT_EXIT_CODE(run, 0);
+    ASSERT_FALSE(run.Lines().empty());
+    EXPECT_EQ(run.Lines().back(), "worst=3");
+    EXPECT_TRUE(Zelmon({"show", "check", Path("run.sld")}).Prints("format: binary"));
+}
+
+TEST_F(ZelmonTest, ScenarioWithABadLineIsRefusedAndNothingIsSaved)
+{
+    MapExampleDrive();
+    std::istringstream scenario(zeltest::ReadBytes(kScenario));
+    std::string broken;
+    std::string line;
+    for (int number = 1; std::getline(scenario, line); ++number)
+        broken += (number == 4 ? std::string("{\"event\": \"report\", \"feature\": ") : line) + "\n";
+    zeltest::WriteBytes(dir / "broken.jsonl", broken);
+    const std::string showBefore = zeltest::ReadBytes(kShow);
+
+    const ProgramRun run = Zelmon({"evaluate", kShow, Path("broken.jsonl"), "-o", Path("run.sld")});
+    EXPECT_EXIT_CODE(run, 1);
+    EXPECT_TRUE(run.Complains("line 4")) << run.err;
+    EXPECT_FALSE(run.Prints("worst=")) << run.out;
+    EXPECT_FALSE(fs::exists(dir / "run.sld"));
+    EXPECT_EQ(zeltest::ReadBytes(kShow), showBefore);
+}
+
+TEST_F(ZelmonTest, AveragesTwoEvaluatedSnapshots)
+{
+    MapExampleDrive();
+    for (const char* snapshot : {"run1.sld", "run2.sld"})
+        ASSERT_EXIT_CODE(Zelmon({"evaluate", kShow, kScenario, "-o", Path(snapshot), "--binary"}), 0);
+
+    const ProgramRun run = Zelmon({"average", "--size", "2", "-o", Path("average.sld"), Path("run2.sld"), Path("run1.sld")});
+    ASSERT_EXIT_CODE(run, 0);
+    EXPECT_EQ(run.Lines().back(), "worst=3");
+    const ProgramRun check = Zelmon({"show", "check", Path("average.sld")});
+    EXPECT_EXIT_CODE(check, 0);
+    EXPECT_TRUE(check.Prints("values: 27")) << check.out;
+}
+
+TEST_F(ZelmonTest, HistoryListsFiledRunsNewestFirst)
+{
+    MapExampleDrive();
+    ASSERT_EXIT_CODE(Zelmon({"evaluate", kShow, kScenario, "-o", Path("run.sld"), "--binary"}), 0);
+    fs::create_directories(dir / "history");
+    const std::string history = Path("history");
+    ASSERT_EXIT_CODE(Zelmon({"history", "file", history, Path("run.sld"), "--status", "First run"}), 0);
+    ASSERT_EXIT_CODE(Zelmon({"history", "file", history, Path("run.sld"), "--status", "Second run"}), 0);
+
+    const ProgramRun run = Zelmon({"history", "list", history});
+    ASSERT_EXIT_CODE(run, 0);
+    const std::vector<std::string> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    EXPECT_EQ(lines[0].rfind("2\t", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("\tSecond run\t"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].rfind("1\t", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find("\tFirst run\t"), std::string::npos) << lines[1];
+    // The snapshot each record names is there and loads.
+    const std::string snapshot = lines[0].substr(lines[0].rfind('\t') + 1);
+    EXPECT_EXIT_CODE(Zelmon({"show", "check", snapshot}), 0);
+}
+
+TEST_F(ZelmonTest, HistoryOfAMissingFolderFails)
+{
+    for (const char* command : {"list", "file"}) {
+        SCOPED_TRACE(command);
+        const ProgramRun run = command == std::string("list") ? Zelmon({"history", "list", Path("nowhere")})
+                                                       : Zelmon({"history", "file", Path("nowhere"), kShow});
+        EXPECT_EXIT_CODE(run, 1);
+        EXPECT_TRUE(run.Complains("Error ")) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
+
+} // namespace
