@@ -58,8 +58,13 @@ protected:
     // settings store; stdout and stderr go to files of the temporary folder.
     ProgramRun Zelmon(std::initializer_list<std::string> arguments)
     {
+        return Zelmon(std::vector<std::string>(arguments));
+    }
+
+    ProgramRun Zelmon(const std::vector<std::string>& arguments)
+    {
         std::vector<std::string> argv{Text(fs::path(ZEL_BIN_DIR) / "zelmon")};
-        argv.insert(argv.end(), arguments);
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::vector<char*> argvPointers;
         for (std::string& argument : argv)
             argvPointers.push_back(argument.data());
@@ -167,8 +172,18 @@ TEST_F(ZelmonTest, MissingSettingsKeyIsAnError)
 
 TEST_F(ZelmonTest, ExportImportsIntoAFreshStore)
 {
-    ASSERT_EXIT_CODE(Zelmon({"reg", "set", "Site\\Cell 1", "Operator", "Anna \"AB\" Berg"}), 0);
-    ASSERT_EXIT_CODE(Zelmon({"reg", "set", "Site\\Cell 1\\Probe", "Tip", "C:\\Probes\\2mm"}), 0);
+    // Texts the export has to escape or encode: quotes, backslashes, an equals
+    // sign in the name, a line break and non-ASCII letters.
+    const struct {
+        std::string key, name, text;
+    } values[] = {
+        {"Site\\Cell 1", "Operator", "Anna \"AB\" Berg"},
+        {"Site\\Cell 1\\Probe", "Tip", "C:\\Probes\\2mm\\"},
+        {"Site\\Cell 1\\Probe", "a=b", "Gr\u00fc\u00dfe"},
+        {"Site", "Note", "first line\nsecond line"},
+    };
+    for (const auto& v : values)
+        ASSERT_EXIT_CODE(Zelmon({"reg", "set", v.key, v.name, v.text}), 0);
     const ProgramRun exported = Zelmon({"reg", "export"});
     ASSERT_EXIT_CODE(exported, 0);
     zeltest::WriteBytes(dir / "site.reg", exported.out);
@@ -176,8 +191,12 @@ TEST_F(ZelmonTest, ExportImportsIntoAFreshStore)
     // A fresh store: the next runs see a different database file.
     fs::remove(dir / "registry.db");
     ASSERT_EXIT_CODE(Zelmon({"reg", "import", Path("site.reg")}), 0);
-    EXPECT_EQ(Zelmon({"reg", "get", "Site\\Cell 1", "Operator"}).Lines(), std::vector<std::string>{"Anna \"AB\" Berg"});
-    EXPECT_EQ(Zelmon({"reg", "get", "Site\\Cell 1\\Probe", "Tip"}).Lines(), std::vector<std::string>{"C:\\Probes\\2mm"});
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.name);
+        const ProgramRun run = Zelmon({"reg", "get", v.key, v.name});
+        EXPECT_EXIT_CODE(run, 0);
+        EXPECT_EQ(run.out, v.text + "\n");
+    }
 }
 
 TEST_F(ZelmonTest, ImportOfAGarbageFileChangesNothing)
@@ -320,18 +339,45 @@ TEST_F(ZelmonTest, ScenarioWithABadLineIsRefusedAndNothingIsSaved)
     EXPECT_EQ(zeltest::ReadBytes(kShow), showBefore);
 }
 
-TEST_F(ZelmonTest, AveragesTwoEvaluatedSnapshots)
+TEST_F(ZelmonTest, AveragesTheDeviationsOfEvaluatedSnapshots)
 {
     MapExampleDrive();
-    for (const char* snapshot : {"run1.sld", "run2.sld"})
-        ASSERT_EXIT_CODE(Zelmon({"evaluate", kShow, kScenario, "-o", Path(snapshot), "--binary"}), 0);
+    // A second run in which the bore deviates by 0.041 instead of 0.021.
+    std::string scenario = zeltest::ReadBytes(kScenario);
+    const std::string bore = "110.021, 110.0, 0.054, 0.0, 0.021";
+    const size_t at = scenario.find(bore);
+    ASSERT_NE(at, std::string::npos);
+    scenario.replace(at, bore.size(), "110.041, 110.0, 0.054, 0.0, 0.041");
+    zeltest::WriteBytes(dir / "second.jsonl", scenario);
+    ASSERT_EXIT_CODE(Zelmon({"evaluate", kShow, kScenario, "-o", Path("run1.sld"), "--binary"}), 0);
+    ASSERT_EXIT_CODE(Zelmon({"evaluate", kShow, Path("second.jsonl"), "-o", Path("run2.sld"), "--binary"}), 0);
 
-    const ProgramRun run = Zelmon({"average", "--size", "2", "-o", Path("average.sld"), Path("run2.sld"), Path("run1.sld")});
-    ASSERT_EXIT_CODE(run, 0);
-    EXPECT_EQ(run.Lines().back(), "worst=3");
-    const ProgramRun check = Zelmon({"show", "check", Path("average.sld")});
-    EXPECT_EXIT_CODE(check, 0);
-    EXPECT_TRUE(check.Prints("values: 27")) << check.out;
+    const std::string run1 = Path("run1.sld");
+    const std::string run2 = Path("run2.sld");
+    const struct {
+        const char* name;
+        std::initializer_list<std::string> arguments;
+        const char* worst;
+        const char* boreDeviation;
+    } cases[] = {
+        {"two of two", {"--size", "2", run2, run1}, "worst=3", "VALUE=DOUBLE|0.031"},
+        // Too few samples: the mean is shown but nothing is classified.
+        {"two of three", {"--size", "3", run2, run1}, "worst=0", "VALUE=DOUBLE|0.031"},
+        // The same record contributes once, so two samples are never complete.
+        {"one record twice", {"--size", "2", run2, run2}, "worst=0", "VALUE=DOUBLE|0.041"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir / "average.sld");
+        std::vector<std::string> arguments{"average", "-o", Path("average.sld")};
+        arguments.insert(arguments.end(), c.arguments);
+        const ProgramRun run = Zelmon(arguments);
+        ASSERT_EXIT_CODE(run, 0);
+        EXPECT_EQ(run.Lines().back(), c.worst);
+        const ProgramRun dumped = Zelmon({"show", "dump", Path("average.sld")});
+        EXPECT_EXIT_CODE(dumped, 0);
+        EXPECT_TRUE(dumped.Prints(c.boreDeviation)) << dumped.out;
+    }
 }
 
 TEST_F(ZelmonTest, HistoryListsFiledRunsNewestFirst)
@@ -354,6 +400,13 @@ TEST_F(ZelmonTest, HistoryListsFiledRunsNewestFirst)
     // The snapshot each record names is there and loads.
     const std::string snapshot = lines[0].substr(lines[0].rfind('\t') + 1);
     EXPECT_EXIT_CODE(Zelmon({"show", "check", snapshot}), 0);
+
+    // A folder that keeps two drops the oldest run; the newest stays on top.
+    ASSERT_EXIT_CODE(Zelmon({"history", "file", history, Path("run.sld"), "--status", "Third run", "--max", "2"}), 0);
+    const std::vector<std::string> kept = Zelmon({"history", "list", history}).Lines();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_NE(kept[0].find("\tThird run\t"), std::string::npos) << kept[0];
+    EXPECT_NE(kept[1].find("\tSecond run\t"), std::string::npos) << kept[1];
 }
 
 TEST_F(ZelmonTest, HistoryOfAMissingFolderFails)
