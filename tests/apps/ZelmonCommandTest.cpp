@@ -229,6 +229,13 @@ TEST_F(ZelmonTest, IniSetCreatesWhatGetReads)
     EXPECT_EXIT_CODE(slides, 0);
     EXPECT_EQ(slides.Lines(), std::vector<std::string>{"C:\\Part.sld"});
     EXPECT_EQ(Zelmon({"ini", "get", ini, "Monitor", "Delay"}).Lines(), std::vector<std::string>{"7"});
+
+    // A line break would smuggle a section of its own into the file.
+    const ProgramRun injected = Zelmon({"ini", "set", ini, "Monitor", "Delay", "9\n[Other]\nKey=evil"});
+    EXPECT_EXIT_CODE(injected, 1);
+    EXPECT_TRUE(injected.Complains("Error ")) << injected.err;
+    EXPECT_EQ(Zelmon({"ini", "get", ini, "Other", "Key"}).out, "\n");
+    EXPECT_EQ(Zelmon({"ini", "get", ini, "Monitor", "Delay"}).Lines(), std::vector<std::string>{"7"});
 }
 
 TEST_F(ZelmonTest, StringsComeInTheChosenLanguageWithTheArgumentsFilled)
@@ -409,16 +416,45 @@ TEST_F(ZelmonTest, HistoryListsFiledRunsNewestFirst)
     EXPECT_NE(kept[1].find("\tSecond run\t"), std::string::npos) << kept[1];
 }
 
-TEST_F(ZelmonTest, HistoryOfAMissingFolderFails)
+TEST_F(ZelmonTest, HistoryRefusesAMissingFolderOrABrokenLog)
 {
-    for (const char* command : {"list", "file"}) {
-        SCOPED_TRACE(command);
-        const ProgramRun run = command == std::string("list") ? Zelmon({"history", "list", Path("nowhere")})
-                                                       : Zelmon({"history", "file", Path("nowhere"), kShow});
-        EXPECT_EXIT_CODE(run, 1);
-        EXPECT_TRUE(run.Complains("Error ")) << run.err;
+    fs::create_directories(dir / "broken");
+    zeltest::WriteBytes(dir / "broken/History.log", "garbage {{\n");
+    for (const char* folder : {"nowhere", "broken"}) {
+        for (const char* command : {"list", "file"}) {
+            SCOPED_TRACE(std::string(folder) + " " + command);
+            const ProgramRun run = command == std::string("list")
+                                       ? Zelmon({"history", "list", Path(folder)})
+                                       : Zelmon({"history", "file", Path(folder), kShow});
+            EXPECT_EXIT_CODE(run, 1);
+            EXPECT_TRUE(run.Complains("Error ")) << run.err;
+        }
     }
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    // The broken log is left for someone to look at, and no snapshot was filed beside it.
+    EXPECT_EQ(zeltest::ReadBytes(dir / "broken/History.log"), "garbage {{\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "broken"), fs::directory_iterator()), 1);
+}
+
+TEST_F(ZelmonTest, FailedSaveIsReportedAsFailure)
+{
+    MapExampleDrive();
+    ASSERT_EXIT_CODE(Zelmon({"evaluate", kShow, kScenario, "-o", Path("run.sld"), "--binary"}), 0);
+    const std::string unwritable = Path("no/such/folder/out.sld");
+    const struct {
+        const char* name;
+        std::initializer_list<std::string> arguments;
+    } cases[] = {
+        {"convert", {"show", "convert", kShow, unwritable, "--binary"}},
+        {"evaluate", {"evaluate", kShow, kScenario, "-o", unwritable}},
+        {"average", {"average", "--size", "1", "-o", unwritable, Path("run.sld")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = Zelmon(c.arguments);
+        EXPECT_EXIT_CODE(run, 1);
+        EXPECT_TRUE(run.Complains(unwritable)) << run.err;
+    }
 }
 
 } // namespace
