@@ -250,6 +250,11 @@ TEST_F(ZelmonTest, StringsComeInTheChosenLanguageWithTheArgumentsFilled)
         EXPECT_TRUE(run->Prints("FOO")) << run->out;
         EXPECT_FALSE(run->Prints("%")) << run->out;
     }
+
+    // Without --language the setting chooses; the option still wins over it.
+    ASSERT_EXIT_CODE(Zelmon({"reg", "set", "Orvane\\Settings", "DefaultLanguage", "1031"}), 0);
+    EXPECT_EQ(Zelmon({"strings", "30088", "SlideShow", "FOO"}).out, german.out);
+    EXPECT_EQ(Zelmon({"strings", "--language", "1033", "30088", "SlideShow", "FOO"}).out, english.out);
 }
 
 // ---- slide shows -----------------------------------------------------------
