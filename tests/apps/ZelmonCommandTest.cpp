@@ -43,6 +43,16 @@ struct ProgramRun {
     }
 };
 
+// The argv/envp form of a list of strings, pointing into it.
+std::vector<char*> NullTerminated(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 std::string Text(const fs::path& path)
 {
     return path.string();
@@ -65,16 +75,9 @@ protected:
     {
         std::vector<std::string> argv{Text(fs::path(ZEL_BIN_DIR) / "zelmon")};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argvPointers;
-        for (std::string& argument : argv)
-            argvPointers.push_back(argument.data());
-        argvPointers.push_back(nullptr);
-
+        const std::vector<char*> argvPointers = NullTerminated(argv);
         std::vector<std::string> environment = ChildEnvironment();
-        std::vector<char*> environmentPointers;
-        for (std::string& entry : environment)
-            environmentPointers.push_back(entry.data());
-        environmentPointers.push_back(nullptr);
+        const std::vector<char*> environmentPointers = NullTerminated(environment);
 
         const std::string outFile = Text(dir / "zelmon.out");
         const std::string errFile = Text(dir / "zelmon.err");
