@@ -1,6 +1,7 @@
 // "zelmon picture render": draws a metafile or a bitmap into a PNG file, the
 // way a slide shows it, so that pictures can be checked without a monitor.
 #include "Command.h"
+#include "CommandSupport.h"
 #include "CommandUsage.h"
 
 #include "graphics/Bitmap.h"
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
-#include <regex>
 
 namespace zelmon {
 
@@ -30,14 +30,12 @@ struct RenderArguments {
 
 std::optional<QSize> parseSize(const std::string& text)
 {
-    static const std::regex pattern(R"((\d{1,5})[xX](\d{1,5}))");
-    std::smatch match;
-    if (!std::regex_match(text, match, pattern))
+    // Beyond this the image alone would take gigabytes.
+    constexpr int kLargest = 16384;
+    const auto size = ParsePixelSize(text);
+    if (!size || size->width > kLargest || size->height > kLargest)
         return std::nullopt;
-    const int width = std::stoi(match[1]), height = std::stoi(match[2]);
-    if (width <= 0 || height <= 0)
-        return std::nullopt;
-    return QSize(width, height);
+    return QSize(size->width, size->height);
 }
 
 std::optional<RenderArguments> parseArguments(const Args& args)

@@ -97,12 +97,11 @@ RenderOptions ParseOptions(const Args& args)
         else if (arg == "--all")
             options.all = true;
         else if (arg == "--size") {
-            const std::string& size = value();
-            const size_t x = size.find('x');
-            if (x == std::string::npos)
+            const auto size = ParsePixelSize(value());
+            if (!size)
                 BadArgument("--size is WIDTHxHEIGHT, e.g. 1024x600");
-            options.width = ParseInt(size.substr(0, x), "the width");
-            options.height = ParseInt(size.substr(x + 1), "the height");
+            options.width = size->width;
+            options.height = size->height;
         } else if (arg == "--dpi")
             options.dpi = ParseInt(value(), "--dpi");
         else if (arg == "--reports")
