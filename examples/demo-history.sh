@@ -3,7 +3,7 @@
 # history, as a monitor does at the end of every run; then lists the history
 # and says where every file went. Each call files one more run; the folder
 # keeps the newest 20, a monitor's default.
-#   demo-history.sh ZELMON
+#   demo-history.sh ZELMON [EVALUATED-SHOW]   (evaluates the example when no show is given)
 set -euo pipefail
 ZELMON=${1:?path to zelmon}
 EXAMPLES=$(cd "$(dirname "$0")" && pwd)
@@ -15,12 +15,16 @@ mkdir -p "$HISTORY_DIR"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-echo "== Evaluating the run: $SCENARIO"
-"$ZELMON" evaluate "$SHOW" "$SCENARIO" -o "$WORK/FL200-run.sld" --binary | tail -n 1
+RUN=${2:-}
+if [ -z "$RUN" ]; then
+  RUN="$WORK/FL200-run.sld"
+  echo "== Evaluating the run: $SCENARIO"
+  "$ZELMON" evaluate "$SHOW" "$SCENARIO" -o "$RUN" --binary | tail -n 1
+fi
 
 echo
 echo "== Filing the run into $HISTORY_DIR"
-"$ZELMON" history file "$HISTORY_DIR" "$WORK/FL200-run.sld"
+"$ZELMON" history file "$HISTORY_DIR" "$RUN"
 
 echo
 echo "== The history, newest first (ID, time, tolerance, status, show, snapshot)"

@@ -20,19 +20,21 @@ mkdir -p "$DATA/demo"
 echo "== The slide show: $SHOW"
 "$ZELMON" show check "$SHOW"
 
+RUN="$DATA/demo/FL200-run.sld"
 echo
 echo "== The inspection, one line per reported feature: $SCENARIO"
-"$ZELMON" evaluate "$SHOW" "$SCENARIO"
+"$ZELMON" evaluate "$SHOW" "$SCENARIO" -o "$RUN" --binary
 
 SLIDES="$DATA/demo/slides"
 rm -rf "$SLIDES"
 echo
 echo "== Rendering every slide with the run's results into $SLIDES"
-"$ZELMON" show render "$SHOW" --reports "$SCENARIO" --all -o "$SLIDES"
+"$ZELMON" show render "$RUN" --all -o "$SLIDES"
 ls -1 "$SLIDES" | sed 's/^/  /'
 
 echo
-bash "$EXAMPLES/demo-history.sh" "$ZELMON"
+bash "$EXAMPLES/demo-history.sh" "$ZELMON" "$RUN"
 echo
+echo "  evaluated run:     $RUN"
 echo "  slide images:      $SLIDES"
 echo "  demo settings:     $ZELMON_REGISTRY (drive C: mapped to $EXAMPLES/cmm)"
