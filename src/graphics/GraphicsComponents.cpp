@@ -2,7 +2,6 @@
 
 #include "graphics/Bitmap.h"
 #include "graphics/Metafile.h"
-#include "graphics/ScreenCapture.h"
 
 namespace zel {
 
@@ -11,7 +10,6 @@ void RegisterGraphicsComponents()
     auto& registry = ComponentRegistry::Instance();
     registry.Register(kMetafileProgId, [] { return std::make_shared<Metafile>(); });
     registry.Register(kBitmapProgId, [] { return std::make_shared<Bitmap>(); });
-    registry.Register(kScreenCaptureProgId, [] { return std::make_shared<ScreenCapture>(); });
 }
 
 } // namespace zel

@@ -6,10 +6,10 @@ namespace zel {
 
 inline constexpr const char* kMetafileProgId = "ZELGraphics.Metafile";
 inline constexpr const char* kBitmapProgId = "ZELGraphics.Bitmap";
-inline constexpr const char* kScreenCaptureProgId = "ZELGraphics.ScreenCapture";
 
-// Registers "ZELGraphics.Metafile", "ZELGraphics.Bitmap" and
-// "ZELGraphics.ScreenCapture". Calling it again changes nothing.
+// Registers "ZELGraphics.Metafile" and "ZELGraphics.Bitmap" (the screen
+// capture, which needs widgets, registers with the controls). Calling it
+// again changes nothing.
 void RegisterGraphicsComponents();
 
 } // namespace zel

@@ -3,8 +3,8 @@
 #include "document/Icon.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
-#include "view/OleColor.h"
-#include "view/PictureBox.h"
+#include "controls/OleColor.h"
+#include "controls/PictureBox.h"
 #include "view/SlideView.h"
 
 #include <QFontMetrics>

@@ -4,7 +4,7 @@
 // and places the window from the icon, and repaints only when the icon changed.
 #pragma once
 
-#include "view/PictureBox.h"
+#include "controls/PictureBox.h"
 
 #include <QPointer>
 #include <QRect>

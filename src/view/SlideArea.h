@@ -5,7 +5,7 @@
 // window does.
 #pragma once
 
-#include "view/PictureBoxArray.h"
+#include "controls/PictureBoxArray.h"
 #include "view/SlideView.h"
 #include "view/SlideViewOwner.h"
 

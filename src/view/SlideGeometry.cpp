@@ -6,12 +6,6 @@
 
 namespace zel {
 
-int32_t RoundHalfEven(double value)
-{
-    // The default floating-point rounding mode rounds halves to even.
-    return static_cast<int32_t>(std::nearbyint(value));
-}
-
 PictureKind PictureKindOf(std::string_view pictureFile)
 {
     std::string upper(pictureFile);

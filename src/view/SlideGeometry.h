@@ -4,23 +4,13 @@
 // every rounding rule can be checked on its own.
 #pragma once
 
+#include "controls/Twips.h"
 #include "document/Slide.h"
 
 #include <cstdint>
 #include <string_view>
 
 namespace zel {
-
-// Nearest integer, halves to the even neighbour (500.5 gives 500).
-int32_t RoundHalfEven(double value);
-
-// Twips per pixel, horizontally and vertically: 1440 / logical DPI.
-struct TwipsPerPixel {
-    double x = 15;
-    double y = 15;
-
-    static TwipsPerPixel FromDpi(double dpiX, double dpiY) { return {1440.0 / dpiX, 1440.0 / dpiY}; }
-};
 
 struct HostPoint {
     int32_t x = 0;

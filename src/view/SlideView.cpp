@@ -5,8 +5,8 @@
 #include "graphics/GraphicsComponents.h"
 #include "graphics/Metafile.h"
 #include "platform/ComponentRegistry.h"
-#include "view/OleColor.h"
-#include "view/PictureBox.h"
+#include "controls/OleColor.h"
+#include "controls/PictureBox.h"
 #include "view/SlideViewOwner.h"
 
 #include <QPainter>

@@ -2,7 +2,7 @@
 #include "ViewTestSupport.h"
 
 #include "platform/Error.h"
-#include "view/PictureBoxArray.h"
+#include "controls/PictureBoxArray.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

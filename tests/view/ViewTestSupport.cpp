@@ -1,7 +1,7 @@
 #include "ViewTestSupport.h"
 
 #include "graphics/GraphicsComponents.h"
-#include "view/OleColor.h"
+#include "controls/OleColor.h"
 
 #include <gtest/gtest.h>
 

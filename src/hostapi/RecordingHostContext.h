@@ -3,7 +3,7 @@
 // that prints what a monitor posts.
 #pragma once
 
-#include "host/HostContext.h"
+#include "hostapi/HostContext.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "graphics/ScreenCapture.h"
+#include "controls/ScreenCapture.h"
 
 #include "graphics/Dib.h"
 
@@ -35,6 +35,11 @@ bool ScreenCapture::SaveToFile(const std::string& sFile) const
     } catch (const Error&) {
         return false;
     }
+}
+
+void RegisterScreenCapture()
+{
+    ComponentRegistry::Instance().Register(kScreenCaptureProgId, [] { return std::make_shared<ScreenCapture>(); });
 }
 
 } // namespace zel

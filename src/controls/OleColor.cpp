@@ -1,4 +1,4 @@
-#include "view/OleColor.h"
+#include "controls/OleColor.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -12,6 +12,8 @@
 
 namespace zel {
 
+inline constexpr const char* kScreenCaptureProgId = "ZELGraphics.ScreenCapture";
+
 class ScreenCapture : public Component {
 public:
     // Captures the window (with its children) as it looks now. False when
@@ -29,5 +31,8 @@ public:
 private:
     QImage m_image;
 };
+
+// Registers "ZELGraphics.ScreenCapture". Calling it again changes nothing.
+void RegisterScreenCapture();
 
 } // namespace zel

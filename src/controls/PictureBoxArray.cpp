@@ -1,4 +1,4 @@
-#include "view/PictureBoxArray.h"
+#include "controls/PictureBoxArray.h"
 
 namespace zel {
 

@@ -5,7 +5,7 @@
 // window owning it decides where they go.
 #pragma once
 
-#include "view/SlideGeometry.h"
+#include "controls/Twips.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "view/PictureBox.h"
+#include "controls/PictureBox.h"
 
-#include "view/OleColor.h"
+#include "controls/OleColor.h"
 
 #include <QMouseEvent>
 #include <QPainter>

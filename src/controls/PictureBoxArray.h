@@ -4,7 +4,7 @@
 // events come out of the array with the element's index.
 #pragma once
 
-#include "view/PictureBox.h"
+#include "controls/PictureBox.h"
 
 #include <QObject>
 #include <QPointer>
