@@ -3,7 +3,6 @@
 // standard error here.
 #include "Command.h"
 #include "CommandSupport.h"
-#include "CommandUsage.h"
 
 #include "document/SlideShow.h"
 #include "history/HistoryErrorSink.h"
@@ -16,6 +15,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 
 namespace zelmon {
@@ -57,13 +57,15 @@ bool OpenFolder(zel::ZELHistory& folder, zel::HistoryErrorSink& sink, const std:
     return false;
 }
 
-int List(const Args& args)
+struct FolderOptions {
+    std::string directory;
+};
+
+int List(const FolderOptions& options)
 {
-    if (args.size() != 1)
-        return -1;
     StderrSink sink;
     zel::ZELHistory folder;
-    if (!OpenFolder(folder, sink, args[0], 0))
+    if (!OpenFolder(folder, sink, options.directory, 0))
         return 1;
     const auto& logs = folder.HistoryLogs();
     for (int32_t i = 1; i <= logs.Count(); ++i) {
@@ -82,51 +84,18 @@ struct FileOptions {
     int16_t maximum = 0;  // 0: the folder's default
 };
 
-std::optional<FileOptions> ParseFileOptions(const Args& args)
+int File(const FileOptions& options)
 {
-    FileOptions options;
-    std::vector<std::string> positional;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--status" && hasValue) {
-            options.status = args[++i];
-        } else if (args[i] == "--tolerance" && hasValue) {
-            options.tolerance = ParseWholeNumber<int16_t>(args[++i]);
-            if (!options.tolerance || *options.tolerance < 0 || *options.tolerance > 3)
-                return std::nullopt;
-        } else if (args[i] == "--max" && hasValue) {
-            const auto maximum = ParseWholeNumber<int16_t>(args[++i]);
-            if (!maximum || *maximum < 1)
-                return std::nullopt;
-            options.maximum = *maximum;
-        } else if (args[i].starts_with("--")) {
-            return std::nullopt;
-        } else {
-            positional.push_back(args[i]);
-        }
-    }
-    if (positional.size() != 2)
-        return std::nullopt;
-    options.directory = positional[0];
-    options.show = positional[1];
-    return options;
-}
-
-int File(const Args& args)
-{
-    const auto options = ParseFileOptions(args);
-    if (!options)
-        return -1;
     zel::SlideShow show;
     show.Initialize();
-    show.LoadFromFile(options->show);  // an unreadable show ends here with its error
+    show.LoadFromFile(options.show);  // an unreadable show ends here with its error
 
     StderrSink sink;
     zel::ZELHistory folder;
-    if (!OpenFolder(folder, sink, options->directory, options->maximum))
+    if (!OpenFolder(folder, sink, options.directory, options.maximum))
         return 1;
-    const int16_t tolerance = options->tolerance.value_or(show.WorstTolerance());
-    const std::string status = options->status.value_or(zel::GetResString(kResRunEndedEmpty + tolerance));
+    const int16_t tolerance = options.tolerance.value_or(show.WorstTolerance());
+    const std::string status = options.status.value_or(zel::GetResString(kResRunEndedEmpty + tolerance));
     const auto record = folder.HistoryLogs().Append(show, status, tolerance);
     const bool saved = folder.SaveToFile();
     if (!zel::fs::FileExists(record->Filename()) || !saved)
@@ -136,10 +105,10 @@ int File(const Args& args)
     return 0;
 }
 
-int Folders(const Args& args)
+struct NoOptions {};
+
+int Folders(const NoOptions&)
 {
-    if (!args.empty())
-        return -1;
     StderrSink sink;
     zel::ZELHistoryCollection folders;
     if (!folders.Initialize(sink)) {
@@ -154,18 +123,35 @@ int Folders(const Args& args)
     return 0;
 }
 
-const Registration kList(MakeCommand("history list", "DIR",
-                                     "list the records of a history folder, newest first: ID, timestamp, "
-                                     "tolerance, status, name, snapshot file",
-                                     List));
-const Registration kFile(MakeCommand("history file", "DIR SHOW [--status TEXT] [--tolerance N] [--max M]",
-                                     "file a slide show (text or binary) as a new record of the history folder; "
-                                     "tolerance defaults to the show's worst status, status to its run-end text",
-                                     File));
-const Registration kFolders(MakeCommand("history folders", "",
-                                        "list the history folders of the settings: position, directory, title, "
-                                        "records",
-                                        Folders));
-
 } // namespace
+
+void AddHistoryCommands(CLI::App& history)
+{
+    const char* const folderHelp = "the history folder (holding History.log)";
+    const auto [list, listed] = AddCommand(history, "list",
+                                           "list the records of a history folder, newest first: ID, timestamp, "
+                                           "tolerance, status, name, snapshot file",
+                                           List);
+    list.add_option("DIR", listed.directory, folderHelp)->required();
+
+    const auto [file, filed] = AddCommand(history, "file",
+                                          "file a slide show (text or binary) as a new record of the history "
+                                          "folder; tolerance defaults to the show's worst status, status to its "
+                                          "run-end text",
+                                          File);
+    file.add_option("DIR", filed.directory, folderHelp)->required();
+    file.add_option("SHOW", filed.show, "the evaluated slide show")->required();
+    AddTextOption(file, "--status", filed.status, "the record's status text (default: the run-end text)")
+        ->type_name("TEXT");
+    AddParsedOption(file, "--tolerance", filed.tolerance, WholeNumber<int16_t>(0, 3),
+                    "the record's tolerance status: 0 empty, 1 OK, 2 warning, 3 error")
+        ->type_name("N");
+    AddParsedOption(file, "--max", filed.maximum, WholeNumber<int16_t>(1, std::numeric_limits<int16_t>::max()),
+                    "how many records the folder keeps (default: the folder's own)")
+        ->type_name("M");
+
+    AddCommand(history, "folders",
+               "list the history folders of the settings: position, directory, title, records", Folders);
+}
+
 } // namespace zelmon

@@ -2,7 +2,6 @@
 // way a slide shows it, so that pictures can be checked without a monitor.
 #include "Command.h"
 #include "CommandSupport.h"
-#include "CommandUsage.h"
 
 #include "graphics/Bitmap.h"
 #include "graphics/Metafile.h"
@@ -25,39 +24,8 @@ namespace {
 struct RenderArguments {
     std::string input;
     std::string output;
-    std::optional<QSize> size;
+    std::optional<PixelSize> size;
 };
-
-std::optional<QSize> parseSize(const std::string& text)
-{
-    // Beyond this the image alone would take gigabytes.
-    constexpr int kLargest = 16384;
-    const auto size = ParsePixelSize(text);
-    if (!size || size->width > kLargest || size->height > kLargest)
-        return std::nullopt;
-    return QSize(size->width, size->height);
-}
-
-std::optional<RenderArguments> parseArguments(const Args& args)
-{
-    RenderArguments parsed;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "-o" || args[i] == "--output") && i + 1 < args.size()) {
-            parsed.output = args[++i];
-        } else if (args[i] == "--size" && i + 1 < args.size()) {
-            parsed.size = parseSize(args[++i]);
-            if (!parsed.size)
-                return std::nullopt;
-        } else if (parsed.input.empty() && !args[i].starts_with("-")) {
-            parsed.input = args[i];
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (parsed.input.empty() || parsed.output.empty())
-        return std::nullopt;
-    return parsed;
-}
 
 // Text drawing needs a GUI application; without a display the offscreen
 // platform serves.
@@ -83,6 +51,11 @@ QSize defaultSize(QSize natural)
     return natural.scaled(kLargestSide, kLargestSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
+QSize canvasSize(const RenderArguments& arguments, QSize natural)
+{
+    return arguments.size ? QSize(arguments.size->width, arguments.size->height) : defaultSize(natural);
+}
+
 QImage whiteCanvas(QSize size)
 {
     QImage canvas(size, QImage::Format_RGB32);
@@ -96,7 +69,7 @@ QImage render(const RenderArguments& arguments)
     zel::Metafile metafile;
     try {
         metafile.LoadFile(arguments.input);
-        const QSize size = arguments.size.value_or(defaultSize(QSize(metafile.Width(), metafile.Height())));
+        const QSize size = canvasSize(arguments, QSize(metafile.Width(), metafile.Height()));
         QImage canvas = whiteCanvas(size);
         QPainter painter(&canvas);
         metafile.Draw(painter, 0, 0, size.width(), size.height());
@@ -107,36 +80,42 @@ QImage render(const RenderArguments& arguments)
     }
     zel::Bitmap bitmap;
     bitmap.LoadFile(arguments.input);
-    QImage canvas = whiteCanvas(arguments.size.value_or(defaultSize(QSize(bitmap.Width(), bitmap.Height()))));
+    QImage canvas = whiteCanvas(canvasSize(arguments, QSize(bitmap.Width(), bitmap.Height())));
     QPainter painter(&canvas);
     bitmap.Draw(painter, 0, 0);
     return canvas;
 }
 
-int runRender(const Args& args)
+int runRender(const RenderArguments& arguments)
 {
-    const auto arguments = parseArguments(args);
-    if (!arguments)
-        return -1;
     const auto application = makeApplication();
     try {
-        const QImage image = render(*arguments);
-        if (!image.save(QString::fromStdString(arguments->output), "PNG")) {
-            std::cerr << "zelmon: cannot write " << arguments->output << "\n";
+        const QImage image = render(arguments);
+        if (!image.save(QString::fromStdString(arguments.output), "PNG")) {
+            std::cerr << "zelmon: cannot write " << arguments.output << "\n";
             return 1;
         }
     } catch (const zel::Error& error) {
-        std::cerr << "zelmon: cannot read " << arguments->input << ": " << error.Description() << "\n";
+        std::cerr << "zelmon: cannot read " << arguments.input << ": " << error.Description() << "\n";
         return 1;
     }
     return 0;
 }
 
-const Registration kRender(MakeCommand("picture render", "FILE -o OUT.png [--size WxH]",
-                                       "draw a metafile (.wmf, .emf) scaled to the size (default: its own frame "
-                                       "at 96 dpi) or a bitmap at its size into a PNG file",
-                                       runRender));
-
 } // namespace
+
+void AddPictureCommands(CLI::App& picture)
+{
+    // Beyond this the image alone would take gigabytes.
+    constexpr int kLargest = 16384;
+    const auto [render, arguments] = AddCommand(picture, "render",
+                                                "draw a metafile (.wmf, .emf) scaled to the size (default: its own "
+                                                "frame at 96 dpi) or a bitmap at its size into a PNG file",
+                                                runRender);
+    render.add_option("FILE", arguments.input, "the picture: .wmf, .emf or .bmp")->required();
+    AddOutputOption(render, arguments.output, "the PNG file to write")->required()->type_name("OUT.png");
+    AddParsedOption(render, "--size", arguments.size, PixelSizeWithin(1, kLargest), "the canvas in pixels")
+        ->type_name("WxH");
+}
 
 } // namespace zelmon

@@ -1,6 +1,6 @@
 // zelmon reg get|set|list|values|import|export: the settings store from the
 // command line, through RegEntry as the components see it.
-#include "CommandUsage.h"
+#include "Command.h"
 
 #include "platform/FileSystem.h"
 #include "platform/RegEntry.h"
@@ -12,32 +12,40 @@
 namespace zelmon {
 namespace {
 
-int Get(const Args& args)
+struct ValueOptions {
+    std::string key;
+    std::string value;
+    std::string text;  // reg set only
+};
+
+struct KeyOptions {
+    std::string key;
+};
+
+struct FileOptions {
+    std::string file;
+};
+
+int Get(const ValueOptions& options)
 {
-    if (args.size() != 2)
-        return -1;
     zel::RegEntry entry;
-    entry.OpenKey(args[0]);
-    std::cout << entry.GetString(args[1]) << "\n";
+    entry.OpenKey(options.key);
+    std::cout << entry.GetString(options.value) << "\n";
     return 0;
 }
 
-int Set(const Args& args)
+int Set(const ValueOptions& options)
 {
-    if (args.size() != 3)
-        return -1;
     zel::RegEntry entry;
-    entry.CreateKey(args[0]);
-    entry.SetString(args[1], args[2]);
+    entry.CreateKey(options.key);
+    entry.SetString(options.value, options.text);
     return 0;
 }
 
-int List(const Args& args)
+int List(const KeyOptions& options)
 {
-    if (args.size() != 1)
-        return -1;
     zel::RegEntry entry;
-    entry.OpenKey(args[0]);
+    entry.OpenKey(options.key);
     std::vector<std::string> names;
     entry.Query(names);
     for (const std::string& name : names)
@@ -45,48 +53,67 @@ int List(const Args& args)
     return 0;
 }
 
-int Values(const Args& args)
+int Values(const KeyOptions& options)
 {
-    if (args.size() != 1)
-        return -1;
     zel::RegEntry entry;
-    entry.OpenKey(args[0]);
+    entry.OpenKey(options.key);
     for (const std::string& name : entry.ValueNames())
         std::cout << name << "=" << entry.GetString(name) << "\n";
     return 0;
 }
 
-int Import(const Args& args)
+int Import(const FileOptions& options)
 {
-    if (args.size() != 1)
-        return -1;
-    const auto summary =
-        zel::RegistryFile::Import(zel::SettingsStore::Current(), zel::fs::ReadFile(args[0]), args[0]);
+    const auto summary = zel::RegistryFile::Import(zel::SettingsStore::Current(), zel::fs::ReadFile(options.file),
+                                                   options.file);
     std::cerr << "imported " << summary.keys << " keys and " << summary.values << " values\n";
     return 0;
 }
 
-int Export(const Args& args)
+int Export(const KeyOptions& options)
 {
-    if (args.size() > 1)
-        return -1;
-    std::cout << zel::RegistryFile::Export(zel::SettingsStore::Current(), args.empty() ? "" : args[0]);
+    std::cout << zel::RegistryFile::Export(zel::SettingsStore::Current(), options.key);
     return 0;
 }
 
-const Registration kGet(MakeCommand("reg get", "KEY VALUE",
-                             "print a setting (KEY below SOFTWARE\\Carvell; a missing key is error 5001)", Get));
-const Registration kSet(MakeCommand("reg set", "KEY VALUE TEXT",
-                             "write a setting, creating the key; an empty TEXT deletes the value", Set));
-const Registration kList(MakeCommand("reg list", "KEY", "print the subkeys of a key, one a line", List));
-const Registration kValues(MakeCommand("reg values", "KEY", "print the values of a key as name=text lines", Values));
-const Registration kImport(MakeCommand("reg import", "FILE",
-                                "apply a registry export (string values below HKEY_LOCAL_MACHINE\\SOFTWARE\\Carvell); "
-                                "a file with errors changes nothing",
-                                Import));
-const Registration kExport(MakeCommand("reg export", "[KEY]",
-                                "write a key (default: all settings) as a registry export to standard output",
-                                Export));
+const char* const kKeyHelp = "a key below SOFTWARE\\Carvell, parts separated by backslashes";
+
+void AddKeyValueArguments(CLI::App& command, ValueOptions& options)
+{
+    command.add_option("KEY", options.key, kKeyHelp)->required();
+    command.add_option("VALUE", options.value, "the value's name")->required();
+}
 
 } // namespace
+
+void AddRegCommands(CLI::App& reg)
+{
+    const auto [get, got] =
+        AddCommand(reg, "get", "print a setting (KEY below SOFTWARE\\Carvell; a missing key is error 5001)", Get);
+    AddKeyValueArguments(get, got);
+
+    const auto [set, written] =
+        AddCommand(reg, "set", "write a setting, creating the key; an empty TEXT deletes the value", Set);
+    AddKeyValueArguments(set, written);
+    set.add_option("TEXT", written.text, "the text to store")->required();
+
+    const auto [list, listed] = AddCommand(reg, "list", "print the subkeys of a key, one a line", List);
+    list.add_option("KEY", listed.key, kKeyHelp)->required();
+
+    const auto [values, shown] = AddCommand(reg, "values", "print the values of a key as name=text lines", Values);
+    values.add_option("KEY", shown.key, kKeyHelp)->required();
+
+    const auto [importCommand, imported] =
+        AddCommand(reg, "import",
+                   "apply a registry export (string values below HKEY_LOCAL_MACHINE\\SOFTWARE\\Carvell); "
+                   "a file with errors changes nothing",
+                   Import);
+    importCommand.add_option("FILE", imported.file, "the registry export to apply")->required();
+
+    const auto [exportCommand, exported] =
+        AddCommand(reg, "export", "write a key (default: all settings) as a registry export to standard output",
+                   Export);
+    exportCommand.add_option("KEY", exported.key, "the key to write (default: all settings)");
+}
+
 } // namespace zelmon

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -34,96 +35,41 @@ struct RenderOptions {
     std::string output;
     std::optional<int> slide;  // none with --all
     bool all = false;
-    int width = 1024;
-    int height = 600;
+    PixelSize size{1024, 600};
     int dpi = 96;
     std::string reports;
     std::optional<std::array<int32_t, 4>> colors;  // OK, empty, warning, error
 };
 
-[[noreturn]] void BadArgument(const std::string& text)
-{
-    throw zel::Error(zel::err::kInvalidProcedureCall, "show render", text);
-}
-
-int ParseInt(const std::string& text, const char* what)
-{
-    const auto value = ParseWholeNumber<int>(text);
-    if (!value)
-        BadArgument(std::string(what) + " must be a whole number, not '" + text + "'");
-    return *value;
-}
-
 // A stored colour value (65280 is green) or #RRGGBB.
-int32_t ParseColor(const std::string& text)
+std::optional<int32_t> ParseColor(std::string_view text)
 {
     if (text.size() == 7 && text[0] == '#') {
         uint32_t rgb = 0;
         const auto [end, error] = std::from_chars(text.data() + 1, text.data() + 7, rgb, 16);
         if (error == std::errc() && end == text.data() + 7)
             return static_cast<int32_t>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+        return std::nullopt;
     }
-    return ParseInt(text, "a colour");
+    return ParseWholeNumber<int32_t>(text);
 }
 
-std::array<int32_t, 4> ParseColors(const std::string& text)
+// OK,EMPTY,WARNING,ERROR: four colours.
+std::optional<std::array<int32_t, 4>> ParseStatusColors(std::string_view text)
 {
     std::array<int32_t, 4> colors{};
     size_t start = 0;
     for (size_t i = 0; i < colors.size(); ++i) {
         const size_t comma = text.find(',', start);
-        if ((comma == std::string::npos) != (i == colors.size() - 1))
-            BadArgument("--colors takes four colours: OK,EMPTY,WARNING,ERROR");
-        colors[i] = ParseColor(text.substr(start, comma - start));
+        if ((comma == std::string_view::npos) != (i == colors.size() - 1))
+            return std::nullopt;
+        const auto color = ParseColor(text.substr(start, comma - start));
+        if (!color)
+            return std::nullopt;
+        colors[i] = *color;
         start = comma + 1;
     }
     return colors;
-}
-
-RenderOptions ParseOptions(const Args& args)
-{
-    RenderOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size())
-                BadArgument(arg + " needs a value");
-            return args[++i];
-        };
-        if (arg == "-o")
-            options.output = value();
-        else if (arg == "--slide")
-            options.slide = ParseInt(value(), "--slide");
-        else if (arg == "--all")
-            options.all = true;
-        else if (arg == "--size") {
-            const auto size = ParsePixelSize(value());
-            if (!size)
-                BadArgument("--size is WIDTHxHEIGHT, e.g. 1024x600");
-            options.width = size->width;
-            options.height = size->height;
-        } else if (arg == "--dpi")
-            options.dpi = ParseInt(value(), "--dpi");
-        else if (arg == "--reports")
-            options.reports = value();
-        else if (arg == "--colors")
-            options.colors = ParseColors(value());
-        else if (!arg.empty() && arg[0] == '-')
-            BadArgument("unknown option " + arg);
-        else if (options.show.empty())
-            options.show = arg;
-        else
-            BadArgument("one show at a time, not also '" + arg + "'");
-    }
-    if (options.show.empty() || options.output.empty())
-        BadArgument("a show and -o OUT are needed");
-    if (options.all && options.slide)
-        BadArgument("--slide and --all exclude each other");
-    if (options.width < 16 || options.height < 16 || options.width > 16384 || options.height > 16384)
-        BadArgument("--size must lie between 16x16 and 16384x16384");
-    if (options.dpi < 24 || options.dpi > 1440)
-        BadArgument("--dpi must lie between 24 and 1440");
-    return options;
 }
 
 // The offscreen platform with one screen of the asked DPI and no scaling,
@@ -196,10 +142,8 @@ void RenderSlide(zel::SlideArea& area, const zel::Slide& slide, const std::files
     std::cout << file.string() << "\n";
 }
 
-int Render(const Args& args)
+int Render(const RenderOptions& options)
 {
-    const RenderOptions options = ParseOptions(args);
-
     zel::SlideShow show;
     show.Initialize();
     show.LoadFromFile(options.show);
@@ -209,10 +153,10 @@ int Render(const Args& args)
     const int32_t count = show.Slides().Count();
     const int first = options.all ? 1 : options.slide.value_or(1);
     const int last = options.all ? count : first;
-    if (first < 1 || first > count)
-        BadArgument("the show has " + std::to_string(count) + " slides; there is no slide " + std::to_string(first));
+    if (first > count)
+        throw zel::Error(zel::err::kInvalidProcedureCall, "show render", "the show has " + std::to_string(count) + " slides; there is no slide " + std::to_string(first));
 
-    OffscreenPlatform platform(options.dpi, options.width, options.height);
+    OffscreenPlatform platform(options.dpi, options.size.width, options.size.height);
     int argc = 1;
     char name[] = "zelmon";
     char* argv[] = {name, nullptr};
@@ -225,7 +169,7 @@ int Render(const Args& args)
     area.Host().SetFontSize(24);
     area.Host().SetFontBold(true);
     area.Host().SetFontItalic(true);
-    area.Host().resize(options.width, options.height);
+    area.Host().resize(options.size.width, options.size.height);
     if (options.colors)
         ApplyColors(area.View(), *options.colors);
 
@@ -241,12 +185,33 @@ int Render(const Args& args)
     return 0;
 }
 
-const Registration kRender({
-    "show render",
-    "SHOW -o OUT [--slide N | --all] [--size WxH] [--dpi D] [--reports R.jsonl] [--colors OK,EMPTY,WARNING,ERROR]",
-    "draw slides as the monitor shows them into PNG files (OUT is a folder with --all)",
-    Render,
-});
-
 } // namespace
+
+void AddShowRenderCommand(CLI::App& show)
+{
+    const auto [render, options] =
+        AddCommand(show, "render", "draw slides as the monitor shows them into PNG files (OUT is a folder with --all)",
+                   Render);
+    render.add_option("SHOW", options.show, "the slide show (text or binary)")->required();
+    AddOutputOption(render, options.output, "the PNG file, or the folder for --all")->required();
+    CLI::Option* slide =
+        AddParsedOption(render, "--slide", options.slide, WholeNumber(1, std::numeric_limits<int>::max()),
+                        "the slide to draw (default 1)")
+            ->type_name("N");
+    render.add_flag("--all", options.all, "draw every slide into OUT/slide-01.png, slide-02.png ...")
+        ->excludes(slide);
+    AddParsedOption(render, "--size", options.size, PixelSizeWithin(16, 16384),
+                    "the slide area in pixels (default 1024x600)")
+        ->type_name("WxH");
+    AddParsedOption(render, "--dpi", options.dpi, WholeNumber(24, 1440), "the screen's DPI (default 96)")
+        ->type_name("D");
+    render.add_option("--reports", options.reports, "evaluate the show with a scenario's reports first")
+        ->type_name("R.jsonl");
+    const ArgumentFormat<std::array<int32_t, 4>> statusColors{
+        ParseStatusColors, "four colours OK,EMPTY,WARNING,ERROR, each a stored colour value (65280) or #RRGGBB"};
+    AddParsedOption(render, "--colors", options.colors, statusColors,
+                    "the status colours instead of the settings' (stored colour values or #RRGGBB)")
+        ->type_name("OK,EMPTY,WARNING,ERROR");
+}
+
 } // namespace zelmon

@@ -3,16 +3,26 @@
 // raises (unknown keys, unreadable files) are collected and printed.
 #include "Command.h"
 #include "CommandSupport.h"
-#include "CommandUsage.h"
 
 #include "document/SlideShow.h"
 #include "platform/Error.h"
 #include "platform/MessageBox.h"
 
 #include <iostream>
+#include <optional>
 
 namespace zelmon {
 namespace {
+
+struct FileOptions {
+    std::string file;
+};
+
+struct ConvertOptions {
+    std::string input;
+    std::string output;
+    std::optional<bool> binary;  // always set: the format is required
+};
 
 // Loads the show; on failure prints the messages and the error and returns false.
 bool Load(zel::SlideShow& show, const std::string& file, const zel::RecordingMessageBox& boxes)
@@ -37,13 +47,11 @@ bool LoadQuietly(zel::SlideShow& show, const std::string& file)
     return true;
 }
 
-int Check(const Args& args)
+int Check(const FileOptions& options)
 {
-    if (args.size() != 1)
-        return -1;
     const zel::RecordingMessageBox boxes;
     zel::SlideShow show;
-    if (!Load(show, args[0], boxes))
+    if (!Load(show, options.file, boxes))
         return 1;
 
     int32_t icons = 0, values = 0;
@@ -52,7 +60,7 @@ int Check(const Args& args)
         for (const zel::Icon& icon : slide.Icons())
             values += icon.Values().Count();
     }
-    std::cout << "file: " << args[0] << "\n"
+    std::cout << "file: " << options.file << "\n"
               << "format: " << (show.Binary() ? "binary" : "text") << "\n";
     if (show.Binary())
         std::cout << "version: " << show.FormatVersion() << "\n";
@@ -65,40 +73,48 @@ int Check(const Args& args)
     return 0;
 }
 
-int Convert(const Args& args)
+int Convert(const ConvertOptions& options)
 {
-    if (args.size() != 3 || (args[2] != "--text" && args[2] != "--binary"))
-        return -1;
     zel::SlideShow show;
-    if (!LoadQuietly(show, args[0]))
+    if (!LoadQuietly(show, options.input))
         return 1;
     // A failed save shows its message box through the default service (standard error).
-    const bool saved = args[2] == "--text" ? show.SaveToFile(args[1]) : show.SaveToBinary(args[1]);
+    const bool saved = *options.binary ? show.SaveToBinary(options.output) : show.SaveToFile(options.output);
     return saved ? 0 : 1;
 }
 
-int Dump(const Args& args)
+int Dump(const FileOptions& options)
 {
-    if (args.size() != 1)
-        return -1;
     zel::SlideShow show;
-    if (!LoadQuietly(show, args[0]))
+    if (!LoadQuietly(show, options.file))
         return 1;
     const std::string text = show.ToText();
     std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     return std::cout.flush() ? 0 : 1;
 }
 
-const Registration kCheck(MakeCommand("show check", "FILE",
-                                      "load a slide show (text or binary) and print its format, version, counts "
-                                      "and the messages shown while loading",
-                                      Check));
-const Registration kConvert(MakeCommand("show convert", "IN OUT --text|--binary",
-                                        "load a slide show and save it as a text or a binary file", Convert));
-const Registration kDump(MakeCommand("show dump", "FILE",
-                                     "write the text form of a slide show to standard output, byte for byte as "
-                                     "saving it would",
-                                     Dump));
+const char* const kShowFileHelp = "a slide-show text or binary file";
 
 } // namespace
+
+void AddShowFileCommands(CLI::App& show)
+{
+    const auto [check, checked] = AddCommand(show, "check",
+                                             "load a slide show (text or binary) and print its format, version, "
+                                             "counts and the messages shown while loading",
+                                             Check);
+    check.add_option("FILE", checked.file, kShowFileHelp)->required();
+
+    const auto [convert, converted] =
+        AddCommand(show, "convert", "load a slide show and save it as a text or a binary file", Convert);
+    convert.add_option("IN", converted.input, kShowFileHelp)->required();
+    convert.add_option("OUT", converted.output, "the file to write")->required();
+    AddSaveFormatFlags(convert, converted.binary, true);
+
+    const auto [dump, dumped] =
+        AddCommand(show, "dump",
+                   "write the text form of a slide show to standard output, byte for byte as saving it would", Dump);
+    dump.add_option("FILE", dumped.file, kShowFileHelp)->required();
+}
+
 } // namespace zelmon

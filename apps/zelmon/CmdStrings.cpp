@@ -1,7 +1,7 @@
 // zelmon strings NUMBER [ARG...]: a resource string of the current language
 // with its placeholders filled, for checking the catalogs.
+#include "Command.h"
 #include "CommandSupport.h"
-#include "CommandUsage.h"
 
 #include "platform/modStringRes.h"
 
@@ -10,20 +10,28 @@
 namespace zelmon {
 namespace {
 
-int Strings(const Args& args)
+constexpr int kPlaceholders = 10;  // %0% .. %9%
+
+struct StringsOptions {
+    int32_t number = 0;
+    std::vector<std::string> arguments;
+};
+
+int Strings(const StringsOptions& options)
 {
-    if (args.empty() || args.size() > 11)
-        return -1;
-    const auto id = ParseWholeNumber<int32_t>(args[0]);
-    if (!id)
-        return -1;
-    const std::vector<std::string> values(args.begin() + 1, args.end());
-    std::cout << zel::FormatResString(*id, values) << "\n";
+    std::cout << zel::FormatResString(options.number, options.arguments) << "\n";
     return 0;
 }
 
-const Registration kStrings(MakeCommand("strings", "[--language LCID] NUMBER [ARG...]",
-                                        "print resource string NUMBER with %0%..%9% filled by the ARGs", Strings));
-
 } // namespace
+
+void AddStringsCommand(CLI::App& zelmon)
+{
+    const auto [strings, options] =
+        AddCommand(zelmon, "strings", "print resource string NUMBER with %0%..%9% filled by the ARGs", Strings);
+    const ArgumentFormat<int32_t> number{ParseWholeNumber<int32_t>, "a string number (e.g. 30088)"};
+    AddParsedOption(strings, "NUMBER", options.number, number, "the string's number")->required()->type_name("INT");
+    strings.add_option("ARG", options.arguments, "the texts for %0%, %1% ... in turn")->expected(0, kPlaceholders);
+}
+
 } // namespace zelmon

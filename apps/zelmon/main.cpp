@@ -1,60 +1,99 @@
-// zelmon: the command-line program of the project. Every subcommand catches
-// the system's errors and prints them as "Error NUMBER at SOURCE: DESCRIPTION".
+// zelmon: the command-line program of the project. One CLI11 parser reads
+// every command; exit codes are the same for all of them: 0 done, 1 the work
+// failed (a zel::Error printed as "Error NUMBER at SOURCE: DESCRIPTION"),
+// 2 the command line was wrong (the reason and where to find help on
+// standard error).
 #include "Command.h"
-#include "Startup.h"
+#include "CommandSupport.h"
 
 #include "platform/Error.h"
+#include "platform/ProcessStartup.h"
+#include "platform/Variant.h"
 
-#include <algorithm>
+#include <CLI/CLI.hpp>
+
 #include <iostream>
-#include <sstream>
+#include <optional>
 
 namespace zelmon {
 
-std::vector<Command>& Commands()
+CLI::App& AddGroup(CLI::App& parent, const std::string& name, const std::string& description)
 {
-    static std::vector<Command> commands;
-    return commands;
-}
-
-int PrintUsage(const Command& command, bool toError)
-{
-    std::ostream& out = toError ? std::cerr : std::cout;
-    out << "usage: zelmon " << command.name << (command.usage.empty() ? "" : " ") << command.usage
-        << "\n  " << command.summary << "\n  --language LCID  language of the texts (e.g. 1031)\n";
-    return toError ? 2 : 0;
+    CLI::App& group = *parent.add_subcommand(name, description);
+    group.require_subcommand(1);
+    return group;
 }
 
 namespace {
 
-size_t WordCount(const std::string& name)
+constexpr int kUsageError = 2;
+
+// A language number as the system reads numbers (blanks, decimals, rounding).
+ArgumentFormat<int32_t> LanguageNumber()
 {
-    return static_cast<size_t>(std::count(name.begin(), name.end(), ' ')) + 1;
+    return {[](std::string_view text) -> std::optional<int32_t> {
+                try {
+                    return zel::Variant(std::string(text)).ToInt32();
+                } catch (const zel::Error&) {
+                    return std::nullopt;
+                }
+            },
+            "a language number (e.g. 1031)"};
 }
 
-bool Matches(const Command& command, const Args& args)
+void BuildCommandLine(CLI::App& zelmon)
 {
-    std::istringstream words(command.name);
-    std::string word;
-    size_t i = 0;
-    while (words >> word) {
-        if (i >= args.size() || args[i] != word)
-            return false;
-        ++i;
+    AddRegCommands(AddGroup(zelmon, "reg", "the settings (registry) below SOFTWARE\\Carvell"));
+    AddIniCommands(AddGroup(zelmon, "ini", "part program settings (INI) files"));
+    AddStringsCommand(zelmon);
+    CLI::App& show = AddGroup(zelmon, "show", "slide shows: check, convert, dump and render them");
+    AddShowFileCommands(show);
+    AddShowRenderCommand(show);
+    AddPictureCommands(AddGroup(zelmon, "picture", "metafile and bitmap pictures"));
+    AddEvaluationCommands(zelmon);
+    AddHistoryCommands(AddGroup(zelmon, "history", "the inspection history"));
+}
+
+std::string Joined(const std::string& first, const std::string& second)
+{
+    return first.empty() || second.empty() ? first + second : first + " " + second;
+}
+
+// The innermost command the arguments named: zelmon itself, a group or a command.
+const CLI::App& ChosenCommand(const CLI::App& zelmon)
+{
+    const CLI::App* command = &zelmon;
+    while (!command->get_subcommands().empty())
+        command = command->get_subcommands().front();
+    return *command;
+}
+
+// The words after "zelmon" that name the command ("reg get"); empty for zelmon itself.
+std::string CommandPath(const CLI::App& command)
+{
+    const CLI::App* parent = command.get_parent();
+    return parent ? Joined(CommandPath(*parent), command.get_name()) : "";
+}
+
+// CLI11's reason, except for a group (or zelmon itself) without a command
+// after it: that reason names the unknown or missing command. (Option
+// groups such as --text|--binary are subcommands without a name.)
+std::string UsageFailure(const CLI::App* zelmon, const CLI::Error& error)
+{
+    const CLI::App& chosen = ChosenCommand(*zelmon);
+    const std::string path = CommandPath(chosen);
+    std::string reason = error.what();
+    const bool isGroup = !chosen.get_subcommands([](const CLI::App* sub) { return !sub->get_name().empty(); }).empty();
+    if (error.get_name() == "RequiredError" && isGroup) {
+        const std::vector<std::string> left = zelmon->remaining();
+        if (left.empty())
+            reason = "'" + Joined("zelmon", path) + "' needs a command";
+        else if (left.front().starts_with('-'))
+            reason = "unknown option '" + left.front() + "'";
+        else
+            reason = "unknown command '" + Joined(path, left.front()) + "'";
     }
-    return true;
-}
-
-int PrintOverview()
-{
-    auto commands = Commands();
-    std::sort(commands.begin(), commands.end(),
-              [](const Command& a, const Command& b) { return a.name < b.name; });
-    std::cout << "usage: zelmon COMMAND [ARGS...] [--language LCID]\n\ncommands:\n";
-    for (const auto& command : commands)
-        std::cout << "  " << command.name << " " << command.usage << "\n      " << command.summary << "\n";
-    std::cout << "\n'zelmon COMMAND --help' describes one command.\n";
-    return 0;
+    return "zelmon: " + reason + "\nRun '" + Joined("zelmon", path) + " --help' for more information.\n";
 }
 
 } // namespace
@@ -63,25 +102,37 @@ int PrintOverview()
 int main(int argc, char** argv)
 {
     using namespace zelmon;
-    Args args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help")
-        return PrintOverview();
+    CLI::App zelmon("ZELMonitor on the command line: settings, slide shows, evaluation and history.", "zelmon");
+    // Set before the commands are added, which inherit them: --language is
+    // read after the command too, and an argument that happens to be a
+    // command's name ("reg set KEY show TEXT") stays an argument.
+    zelmon.fallthrough();
+    zelmon.require_subcommand(1);
+    zelmon.group("Commands");
+    zelmon.get_formatter()->label("SUBCOMMAND", "COMMAND");
+    zelmon.footer("Every command accepts --language LCID (1033 English, 1031 German).");
+    zelmon.failure_message(UsageFailure);
 
+    std::optional<int32_t> language;
+    AddParsedOption(zelmon, "--language", language, LanguageNumber(),
+                    "language of the texts (default: the setting Orvane\\Settings DefaultLanguage)")
+        ->type_name("LCID");
+    // Runs once the whole command line has been read and checked, before the command's work.
+    zelmon.parse_complete_callback([&language] { zel::RunProcessStartup(language); });
+    BuildCommandLine(zelmon);
+
+    if (argc < 2) {
+        std::cout << zelmon.help();
+        return 0;
+    }
     try {
-        ApplyStartup(args);  // removes --language LCID from args
-
-        const Command* best = nullptr;
-        for (const auto& command : Commands())
-            if (Matches(command, args) && (!best || WordCount(command.name) > WordCount(best->name)))
-                best = &command;
-        if (!best) {
-            std::cerr << "zelmon: unknown command '" << args[0] << "' (try zelmon --help)\n";
-            return 2;
-        }
-        const Args rest(args.begin() + static_cast<std::ptrdiff_t>(WordCount(best->name)), args.end());
-        if (std::find(rest.begin(), rest.end(), "--help") != rest.end())
-            return PrintUsage(*best, false);
-        return best->run(rest);
+        zelmon.parse(argc, argv);
+        return 0;
+    } catch (const CLI::RuntimeError& failed) {
+        return failed.get_exit_code();  // the command said why
+    } catch (const CLI::ParseError& error) {
+        // --help prints the help and succeeds; anything else is a usage error.
+        return zelmon.exit(error) == 0 ? 0 : kUsageError;
     } catch (const zel::Error& error) {
         std::cerr << error.Report() << "\n";
     } catch (const std::exception& error) {
