@@ -465,4 +465,138 @@ TEST_F(ZelmonTest, FailedSaveIsReportedAsFailure)
     }
 }
 
+// ---- the command line ------------------------------------------------------
+
+TEST_F(ZelmonTest, UsageErrorsExitWithTwoAndDoNoWork)
+{
+    const std::string out = Path("out.sld");
+    const struct {
+        const char* name;
+        std::initializer_list<std::string> arguments;
+        const char* reason; // on standard error
+    } cases[] = {
+        {"unknown command", {"frob"}, "unknown command 'frob'"},
+        {"unknown two-word command", {"reg", "frob"}, "unknown command 'reg frob'"},
+        {"group without its command", {"history"}, "'zelmon history' needs a command"},
+        {"missing argument", {"reg", "get", "Site"}, "VALUE is required"},
+        {"extra argument", {"ini", "get", "a.ini", "S", "K", "extra"}, "extra"},
+        {"unknown option", {"reg", "list", "Site", "--deep"}, "--deep"},
+        {"option without its value", {"history", "file", Path("h"), kShow, "--status"}, "--status"},
+        {"number not a number", {"strings", "thirty"}, "thirty"},
+        {"language not a number", {"--language", "German", "strings", "30088"}, "German"},
+        {"language after the command", {"strings", "30088", "--language", "1031x"}, "1031x"},
+        {"language bad in a work command", {"reg", "set", "Site", "Operator", "Anna", "--language=x"}, "--language"},
+        {"size without an x", {"show", "render", kShow, "-o", out, "--size", "1024"}, "--size"},
+        {"size too small", {"show", "render", kShow, "-o", out, "--size", "8x8"}, "--size"},
+        {"picture size zero", {"picture", "render", kShow, "-o", out, "--size", "0x10"}, "--size"},
+        {"slide and all", {"show", "render", kShow, "-o", out, "--slide", "2", "--all"}, "--all"},
+        {"colours three", {"show", "render", kShow, "-o", out, "--colors", "1,2,3"}, "--colors"},
+        {"no save format", {"show", "convert", kShow, out}, "--binary"},
+        {"two save formats", {"evaluate", kShow, kScenario, "-o", out, "--text", "--binary"}, "--binary"},
+        {"average without size", {"average", "-o", out, kShow}, "--size"},
+        {"average size negative", {"average", "--size", "-1", "-o", out, kShow}, "--size"},
+        {"tolerance beyond error", {"history", "file", Path("h"), kShow, "--tolerance", "4"}, "--tolerance"},
+        {"hexadecimal maximum", {"history", "file", Path("h"), kShow, "--max", "0x10"}, "--max"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = Zelmon(c.arguments);
+        EXPECT_EXIT_CODE(run, 2);
+        EXPECT_TRUE(run.Complains(c.reason)) << run.err;
+        EXPECT_TRUE(run.Complains("--help' for more information")) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+    // The work never started: nothing was written, not even the setting.
+    EXPECT_FALSE(fs::exists(dir / "out.sld"));
+    EXPECT_FALSE(fs::exists(dir / "h"));
+    EXPECT_EXIT_CODE(Zelmon({"reg", "get", "Site", "Operator"}), 1);
+}
+
+TEST_F(ZelmonTest, LanguageIsAcceptedBeforeAndAfterTheCommand)
+{
+    const ProgramRun german = Zelmon({"--language", "1031", "strings", "30088", "SlideShow", "FOO"});
+    ASSERT_EXIT_CODE(german, 0);
+    EXPECT_NE(german.out, Zelmon({"--language", "1033", "strings", "30088", "SlideShow", "FOO"}).out);
+    const struct {
+        const char* name;
+        std::initializer_list<std::string> arguments;
+    } cases[] = {
+        {"after the command", {"strings", "--language", "1031", "30088", "SlideShow", "FOO"}},
+        {"at the end", {"strings", "30088", "SlideShow", "FOO", "--language", "1031"}},
+        {"with an equals sign", {"strings", "30088", "SlideShow", "FOO", "--language=1031"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = Zelmon(c.arguments);
+        EXPECT_EXIT_CODE(run, 0);
+        EXPECT_EQ(run.out, german.out);
+    }
+
+    // Two-word commands take it anywhere too.
+    ASSERT_EXIT_CODE(Zelmon({"reg", "set", "Site", "Operator", "Anna"}), 0);
+    for (const auto& arguments : {std::vector<std::string>{"--language", "1031", "reg", "get", "Site", "Operator"},
+                                  std::vector<std::string>{"reg", "--language", "1031", "get", "Site", "Operator"},
+                                  std::vector<std::string>{"reg", "get", "Site", "--language", "1031", "Operator"}}) {
+        const ProgramRun run = Zelmon(arguments);
+        EXPECT_EXIT_CODE(run, 0);
+        EXPECT_EQ(run.out, "Anna\n");
+    }
+}
+
+TEST_F(ZelmonTest, ArgumentsThatLookLikeCommandsStayArguments)
+{
+    // A text that is a command's name is still the text; one that starts
+    // with dashes goes after "--".
+    ASSERT_EXIT_CODE(Zelmon({"reg", "set", "Site", "show", "history"}), 0);
+    ASSERT_EXIT_CODE(Zelmon({"reg", "set", "Site", "Flag", "--", "--verbose"}), 0);
+    ASSERT_EXIT_CODE(Zelmon({"reg", "set", "Site", "Offset", "-5"}), 0);
+    const ProgramRun run = Zelmon({"reg", "values", "Site"});
+    EXPECT_EXIT_CODE(run, 0);
+    EXPECT_EQ(run.Lines(), (std::vector<std::string>{"Flag=--verbose", "Offset=-5", "show=history"}));
+}
+
+TEST_F(ZelmonTest, HelpDescribesEveryCommandAndWinsOverMissingArguments)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<std::string> arguments;
+        std::vector<std::string> mentions;
+    } cases[] = {
+        {"overview",
+         {"--help"},
+         {"reg", "ini", "strings", "show", "picture", "evaluate", "average", "history", "--language LCID"}},
+        {"no arguments", {}, {"reg", "history", "--language LCID"}},
+        {"a group", {"reg", "--help"}, {"get", "set", "list", "values", "import", "export"}},
+        {"a command", {"show", "render", "-h"},
+         {"zelmon show render", "SHOW", "--slide", "--all", "--size", "--dpi", "--reports", "--colors"}},
+        {"help before the arguments", {"reg", "get", "--help"}, {"zelmon reg get", "KEY", "VALUE"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = Zelmon(c.arguments);
+        EXPECT_EXIT_CODE(run, 0);
+        EXPECT_TRUE(run.err.empty()) << run.err;
+        for (const std::string& mention : c.mentions)
+            EXPECT_TRUE(run.Prints(mention)) << mention << " in\n" << run.out;
+    }
+}
+
+TEST_F(ZelmonTest, RendersTheChosenSlideAtTheChosenSize)
+{
+    MapExampleDrive();
+    const ProgramRun run = Zelmon({"show", "render", kShow, "-o", Path("slide.png"), "--slide", "2", "--size",
+                                   "320x200", "--colors", "65280,#FFFFFF,#FFA500,255"});
+    ASSERT_EXIT_CODE(run, 0);
+    // PNG: the signature, then the IHDR chunk with width and height, big-endian.
+    const std::string png = zeltest::ReadBytes(dir / "slide.png");
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(12, 12), std::string("IHDR\0\0\x01\x40\0\0\0\xC8", 12));
+
+    // A slide the show does not have is a failure of the work, not of the command line.
+    const ProgramRun missing = Zelmon({"show", "render", kShow, "-o", Path("none.png"), "--slide", "9"});
+    EXPECT_EXIT_CODE(missing, 1);
+    EXPECT_TRUE(missing.Complains("Error ")) << missing.err;
+    EXPECT_FALSE(fs::exists(dir / "none.png"));
+}
+
 } // namespace
