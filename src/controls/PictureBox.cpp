@@ -36,27 +36,10 @@ int16_t ShiftCode(Qt::KeyboardModifiers modifiers)
 } // namespace
 
 PictureBox::PictureBox(QWidget* parent, int16_t index)
-    : QWidget(parent), m_index(index), m_backColor(static_cast<int32_t>(0x8000000Fu))
+    : Control<QWidget>(parent), m_index(index), m_backColor(static_cast<int32_t>(0x8000000Fu))
 {
     setAutoFillBackground(true);
     SetBackColor(m_backColor);
-}
-
-TwipsPerPixel PictureBox::Tpp() const
-{
-    return TwipsPerPixel::FromDpi(logicalDpiX(), logicalDpiY());
-}
-
-double PictureBox::Left() const { return x() * Tpp().x; }
-double PictureBox::Top() const { return y() * Tpp().y; }
-double PictureBox::Width() const { return width() * Tpp().x; }
-double PictureBox::Height() const { return height() * Tpp().y; }
-
-void PictureBox::Move(double left, double top, double width, double height)
-{
-    const TwipsPerPixel tpp = Tpp();
-    setGeometry(RoundHalfEven(left / tpp.x), RoundHalfEven(top / tpp.y), RoundHalfEven(width / tpp.x),
-                RoundHalfEven(height / tpp.y));
 }
 
 void PictureBox::SetBackColor(int32_t color)
@@ -65,34 +48,6 @@ void PictureBox::SetBackColor(int32_t color)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ToQColor(color));
     setPalette(palette);
-}
-
-void PictureBox::SetFontName(const QString& name)
-{
-    QFont font = this->font();
-    font.setFamily(name);
-    setFont(font);
-}
-
-void PictureBox::SetFontSize(double points)
-{
-    QFont font = this->font();
-    font.setPointSizeF(points);
-    setFont(font);
-}
-
-void PictureBox::SetFontBold(bool bold)
-{
-    QFont font = this->font();
-    font.setBold(bold);
-    setFont(font);
-}
-
-void PictureBox::SetFontItalic(bool italic)
-{
-    QFont font = this->font();
-    font.setItalic(italic);
-    setFont(font);
 }
 
 QFont PictureBox::TextFont() const
@@ -131,6 +86,7 @@ void PictureBox::EmitMouse(void (PictureBox::*signal)(int16_t, int16_t, double, 
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
+    m_pressed = event->button() == Qt::LeftButton;
     EmitMouse(&PictureBox::MouseDown, *event, event->button());
 }
 
@@ -141,7 +97,11 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event)
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
     EmitMouse(&PictureBox::MouseUp, *event, event->button());
+    if (click)
+        emit Click();
 }
 
 } // namespace zel

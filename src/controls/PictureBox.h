@@ -5,7 +5,7 @@
 // window owning it decides where they go.
 #pragma once
 
-#include "controls/Twips.h"
+#include "controls/Control.h"
 
 #include <QWidget>
 
@@ -13,23 +13,15 @@
 
 namespace zel {
 
-class PictureBox : public QWidget {
+class PictureBox : public Control<QWidget> {
     Q_OBJECT
+    Q_PROPERTY(int BackColor READ BackColor)
 
 public:
     // `index` is the element's place in a control array; 0 for a single control.
     explicit PictureBox(QWidget* parent = nullptr, int16_t index = 0);
 
     int16_t Index() const { return m_index; }
-    TwipsPerPixel Tpp() const;
-
-    // Geometry in host units; Move rounds to whole pixels.
-    double Left() const;
-    double Top() const;
-    double Width() const;
-    double Height() const;
-    void Move(double left, double top, double width, double height);
-    void Move(double left, double top) { Move(left, top, Width(), Height()); }
 
     int32_t BackColor() const { return m_backColor; }
     void SetBackColor(int32_t color);
@@ -39,10 +31,6 @@ public:
     int DrawWidth() const { return m_drawWidth; }
     void SetDrawWidth(int width) { m_drawWidth = width; }
 
-    void SetFontName(const QString& name);
-    void SetFontSize(double points);
-    void SetFontBold(bool bold);
-    void SetFontItalic(bool italic);
     // The widget's font with full hinting, so that text advances are whole
     // pixels and measured sizes come out as the layout rules compute them.
     QFont TextFont() const;
@@ -62,6 +50,8 @@ signals:
     void MouseDown(int16_t button, int16_t shift, double x, double y);
     void MouseMove(int16_t button, int16_t shift, double x, double y);
     void MouseUp(int16_t button, int16_t shift, double x, double y);
+    // A left press and release inside the box.
+    void Click();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -79,6 +69,7 @@ private:
     int32_t m_foreColor = 0;
     int m_drawWidth = 1;
     bool m_unloaded = false;
+    bool m_pressed = false;
 };
 
 } // namespace zel

@@ -2,8 +2,8 @@
 
 namespace zel {
 
-PictureBoxArray::PictureBoxArray(QWidget& parent, int16_t maxIndex)
-    : m_parent(parent), m_elements(static_cast<size_t>(maxIndex) + 1)
+PictureBoxArray::PictureBoxArray(QWidget& parent, int16_t maxIndex, QString name)
+    : m_parent(parent), m_name(std::move(name)), m_elements(static_cast<size_t>(maxIndex) + 1)
 {
     m_elements[0] = Create(0);
 }
@@ -41,6 +41,8 @@ PictureBox* PictureBoxArray::Create(int16_t index)
 {
     auto* element = new PictureBox(&m_parent, index);  // owned by the parent widget
     element->hide();
+    if (!m_name.isEmpty())
+        element->setObjectName(QStringLiteral("%1(%2)").arg(m_name).arg(index));
     connect(element, &PictureBox::Paint, this, [this, index](QPainter& painter) { emit Paint(index, painter); });
     connect(element, &PictureBox::MouseDown, this,
             [this, index](int16_t b, int16_t s, double x, double y) { emit MouseDown(index, b, s, x, y); });

@@ -18,8 +18,9 @@ class PictureBoxArray : public QObject {
     Q_OBJECT
 
 public:
-    // Indices run 0..maxIndex; the monitor allows 1000 icon windows besides element 0.
-    explicit PictureBoxArray(QWidget& parent, int16_t maxIndex = 1000);
+    // Indices run 0..maxIndex; the monitor allows 1000 icon windows besides
+    // element 0. A named array names its elements "name(index)".
+    explicit PictureBoxArray(QWidget& parent, int16_t maxIndex = 1000, QString name = {});
     ~PictureBoxArray() override;
 
     // A new hidden element at the lowest free index, or nullptr when every index is in use.
@@ -38,6 +39,7 @@ private:
     PictureBox* Create(int16_t index);
 
     QWidget& m_parent;
+    QString m_name;
     std::vector<QPointer<PictureBox>> m_elements;
 };
 

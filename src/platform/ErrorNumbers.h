@@ -10,6 +10,7 @@ constexpr int32_t kInvalidProcedureCall = 5;  // an argument outside what the op
 constexpr int32_t kOverflow = 6;
 constexpr int32_t kSubscriptOutOfRange = 9;  // collection position out of range
 constexpr int32_t kTypeMismatch = 13;
+constexpr int32_t kInternalError = 51;  // a failure that is none of the system's own errors
 constexpr int32_t kFileNotFound = 53;
 constexpr int32_t kInputPastEndOfFile = 62;  // a binary file ends inside a record
 constexpr int32_t kPermissionDenied = 70;

@@ -1,0 +1,281 @@
+#include "components/Monitor.h"
+
+#include "monitor/CommonMonitor.h"
+
+#include "platform/Error.h"
+#include "platform/ErrorNumbers.h"
+#include "platform/RegEntry.h"
+#include "platform/TextUtil.h"
+#include "platform/modStringRes.h"
+#include "platform/modUtilities.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zel {
+
+namespace {
+
+constexpr const char* kStationKey = "ZelStation";
+constexpr int32_t kMainHistoryTitle = 30175;
+
+// Display states told to the host with event 8.
+constexpr int16_t kShown = 2;
+constexpr int16_t kHidden = 3;
+constexpr int16_t kShowShell = 4;
+
+// Program event codes (event 2, element 0).
+constexpr int16_t kProgramStart = 0;
+constexpr int16_t kProgramEnd = 1;
+constexpr int16_t kProgramAbort = 2;
+
+template <class Step>
+void IgnoringFailure(Step&& step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+// Element i of the event data; error 9 when the data has none there.
+const Variant& Element(const Variant& vData, size_t i)
+{
+    const std::vector<Variant>& elements = vData.AsArray();
+    if (i >= elements.size())
+        throw PositionOutOfRange("Monitor.ProcessEvent", "event data element", static_cast<int64_t>(i),
+                                 static_cast<int64_t>(elements.size()));
+    return elements[i];
+}
+
+std::string Trimmed(std::string_view text)
+{
+    return std::string(TrimSpaces(text));
+}
+
+} // namespace
+
+Monitor::Monitor() = default;
+
+Monitor::~Monitor()
+{
+    if (m_controller)
+        Terminate();
+}
+
+bool Monitor::Initialize(const std::string& sMonitorInfVal, std::shared_ptr<HostContext> objCtx)
+{
+    m_context = std::move(objCtx);
+    m_monitorKey = sMonitorInfVal;
+    try {
+        if (!m_context)
+            throw Error(err::kObjectNotSet, "Monitor.Initialize", "No host context");
+        m_machineKey = m_context->MachineKey();
+        m_running = false;
+
+        m_coreData = ComponentRegistry::Instance().CreateAs<InspectionData>(kInspectionDataProgId);
+        if (!m_coreData->Initialize(m_context->CommonDataProcess(), m_context->CommonDataHandle()))
+            return false;
+
+        ResetResources();
+        SetResourceLanguage(m_context->Language());
+
+        RegEntry registry;
+        registry.OpenKey(kStationKey);
+        const std::string historyDirectory = registry.GetString("HistoryDirectory");
+        std::string historyTitle = registry.GetString("HistoryTitle");
+        if (historyTitle.empty())
+            historyTitle = GetResString(kMainHistoryTitle);
+        int16_t sampleSize = GetIntegerField(registry.GetString("SampleSize"), 0, 0);
+        if (sampleSize < 2)
+            sampleSize = 0;
+
+        registry.OpenKey(m_monitorKey);
+        const std::string name = registry.GetString("Name");
+        const bool fullScreen = registry.GetBoolean("FullScreen");
+        const int32_t okColor = GetLongField(registry.GetString("OKColor"), 0, 65280);
+        const int32_t emptyColor = GetLongField(registry.GetString("EmptyColor"), 0, 16776960);
+        const int32_t warningColor = GetLongField(registry.GetString("WarningColor"), 0, 65535);
+        const int32_t errorColor = GetLongField(registry.GetString("ErrorColor"), 0, 255);
+
+        m_layoutKey = m_context->UserKey() + "\\Layout\\ZELMonitor";
+        registry.CreateKey(m_layoutKey);
+        const std::string position = registry.GetString("Position");
+        m_left = GetIntegerField(position, 0, 0);
+        m_top = GetIntegerField(position, 1, 6165);
+        m_width = GetIntegerField(position, 2, 3900);
+        m_height = GetIntegerField(position, 3, 2835);
+        m_visible = GetIntegerField(registry.GetString("Visible"), 0, 0) != 0;
+
+        m_controller = std::make_unique<CommonMonitor>();
+        m_controller->Initialize(*this, m_monitorKey, name, historyDirectory, historyTitle, sampleSize, m_left,
+                                 m_top, m_width, m_height, fullScreen);
+        m_controller->Settings(name, okColor, emptyColor, warningColor, errorColor);
+        m_context->MonitorRegisterEvents(m_monitorKey, {11, 2});
+        if (m_visible)
+            ShowMonitor();
+        return true;
+    } catch (const Error& error) {
+        SignalError(error.Number(), error.Source(), error.Description());
+    } catch (const std::exception& error) {
+        SignalError(err::kInternalError, "Monitor.Initialize", error.what());
+    }
+    m_context.reset();
+    return false;
+}
+
+void Monitor::ShowMonitor()
+{
+    bool wasVisible = false;
+    IgnoringFailure([&] { wasVisible = m_controller->Visible(); });
+    if (wasVisible) {
+        IgnoringFailure([&] { m_controller->ShowDisplay(); });
+        return;
+    }
+    IgnoringFailure([&] { m_controller->SetVisible(true); });
+    IgnoringFailure([&] { m_controller->ShowDisplay(); });
+    m_visible = true;
+    IgnoringFailure([&] { PostDisplayState(kShown); });
+    IgnoringFailure([&] { SaveVisibleFlag(true); });
+}
+
+void Monitor::HideDisplay(bool bSaveVisible)
+{
+    if (!m_controller)
+        throw Error(err::kObjectNotSet, "Monitor.HideDisplay", "The monitor has no window");
+    m_controller->SetVisible(false);
+    m_visible = false;
+    PostDisplayState(kHidden);
+    if (bSaveVisible)
+        SaveVisibleFlag(false);
+}
+
+void Monitor::SaveVisibleFlag(bool b)
+{
+    RegEntry registry;
+    registry.OpenKey(m_layoutKey);
+    registry.SetString("Visible", b ? "1" : "0");
+}
+
+void Monitor::ShowShell()
+{
+    PostDisplayState(kShowShell);
+}
+
+void Monitor::PostDisplayState(int16_t code)
+{
+    if (!m_context)
+        throw Error(err::kObjectNotSet, "Monitor", "The host context is released");
+    m_context->MonitorEventPost(static_cast<int16_t>(HostEvent::DisplayState), {Variant(code), Variant(m_monitorKey)});
+}
+
+void Monitor::SignalError(int32_t nError, const std::string& sSource, const std::string& sMsg)
+{
+    IgnoringFailure([&] {
+        if (m_context)
+            m_context->MonitorEventPost(static_cast<int16_t>(HostEvent::Error),
+                                        {Variant(nError), Variant(sSource), Variant(sMsg), Variant()});
+    });
+}
+
+void Monitor::FormClosing(int16_t nLeft, int16_t nTop, int16_t nWidth, int16_t nHeight)
+{
+    m_left = nLeft;
+    m_top = nTop;
+    m_width = nWidth;
+    m_height = nHeight;
+    IgnoringFailure([&] {
+        RegEntry registry;
+        registry.OpenKey(m_layoutKey);
+        registry.SetString("Position", std::to_string(nLeft) + "|" + std::to_string(nTop) + "|" +
+                                           std::to_string(nWidth) + "|" + std::to_string(nHeight));
+    });
+    // The window unloads only while the controller terminates, and Terminate
+    // releases the controller once that has finished.
+}
+
+void Monitor::ProcessEvent(int16_t iEvent, const Variant& vData)
+{
+    try {
+        if (iEvent == 2)
+            ProgramEvent(vData);
+        else if (iEvent == 11)
+            ReportEvent(vData);
+    } catch (const Error& error) {
+        ShowErrorMessage(error);
+    } catch (const std::exception& error) {
+        ShowErrorMessage(Error(err::kInternalError, "Monitor.ProcessEvent", error.what()));
+    }
+}
+
+void Monitor::ProgramEvent(const Variant& vData)
+{
+    const int16_t code = Element(vData, 0).ToInt16();
+    if (code == kProgramStart) {
+        const std::string settingsFile = Trimmed(Element(vData, 2).ToText());
+        if (settingsFile.empty())
+            return;
+        m_slideShowFile = Trimmed(ReadIniString(settingsFile, "SlideShow", "File"));
+        m_controller->ShowStart(m_slideShowFile);
+        m_running = true;
+        ShowMonitor();
+    } else if ((code == kProgramEnd || code == kProgramAbort) && m_running) {
+        if (code == kProgramEnd)
+            m_controller->ShowEnd();
+        else
+            m_controller->ShowAbort();
+        m_running = false;
+        m_slideShowFile.clear();
+    }
+}
+
+void Monitor::ReportEvent(const Variant& vData)
+{
+    if (!m_running)
+        return;
+    std::string kind = Element(vData, 0).ToText().substr(0, 2);
+    std::transform(kind.begin(), kind.end(), kind.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (kind == "KR") {
+        m_controller->ShowEnd();
+        m_controller->ShowStart(m_slideShowFile);
+    } else if (kind == "RP") {
+        m_controller->UpdateReport(m_coreData->ReportFormat(), *m_coreData);
+    }
+}
+
+void Monitor::ProcessMessage(int16_t iEvent, const Variant&)
+{
+    IgnoringFailure([&] {
+        if (iEvent == 1)
+            ShowMonitor();
+        else if (iEvent == 2)
+            HideDisplay(true);
+        else if (iEvent == 3) {
+            if (m_controller && m_controller->Visible())
+                HideDisplay(true);
+            else
+                ShowMonitor();
+        }
+    });
+}
+
+void Monitor::Terminate()
+{
+    // Visible stays as stored, so the next start shows the window as the operator left it.
+    IgnoringFailure([&] { HideDisplay(false); });
+    IgnoringFailure([&] {
+        if (m_controller)
+            m_controller->Terminate();
+    });
+    m_controller.reset();
+    m_context.reset();
+    m_coreData.reset();
+}
+
+void RegisterMonitorComponents()
+{
+    ComponentRegistry::Instance().Register(kMonitorProgId, [] { return std::make_shared<Monitor>(); });
+}
+
+} // namespace zel
