@@ -1,5 +1,6 @@
 // The events of a scenario: what a host does during an inspection (a part
-// program starts, features are reported, the program ends), one JSON object
+// program starts, features are reported, the program ends) and what an
+// operator does at the windows (clicks, keys, the close box), one JSON object
 // per line. The player and the command-line host read them; a report also
 // feeds the scenario's inspection data component.
 #pragma once
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace zel::scenario {
 
@@ -48,7 +50,34 @@ struct ReportEvent {
     Report report;
 };
 
-using Event = std::variant<StartEvent, EndEvent, AbortEvent, RestartEvent, MessageEvent, WaitEvent, ReportEvent>;
+// The operator clicks a named control: "cmdNext", or an element of a control
+// array written "picIconView(3)".
+struct ClickEvent {
+    std::string control;
+    std::string window;  // empty: the frontmost window
+};
+
+// The keys a scenario can press.
+enum class Key : int16_t { PageDown, PageUp, Left, Right, Space, Escape, Enter, F1, Letter };
+
+struct KeyEvent {
+    Key key = Key::Space;
+    char letter = 0;  // 'A'..'Z' for Key::Letter
+};
+
+// The operator presses a window's close box.
+struct CloseEvent {
+    std::string window;  // empty: the frontmost window
+};
+
+// Any event of the host with its data, as the component receives it.
+struct RawEvent {
+    int16_t id = 0;
+    std::vector<Variant> data;
+};
+
+using Event = std::variant<StartEvent, EndEvent, AbortEvent, RestartEvent, MessageEvent, WaitEvent, ReportEvent,
+                           ClickEvent, KeyEvent, CloseEvent, RawEvent>;
 
 // An event and the line of the scenario file it came from.
 struct Line {

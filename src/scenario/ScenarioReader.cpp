@@ -6,13 +6,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace zel::scenario {
 
 namespace {
 
 using nlohmann::json;
+
+// Named keys as scenarios write them; letters are read apart.
+constexpr std::pair<const char*, Key> kKeyNames[] = {
+    {"PageDown", Key::PageDown}, {"PageUp", Key::PageUp}, {"Left", Key::Left}, {"Right", Key::Right},
+    {"Space", Key::Space},       {"Escape", Key::Escape}, {"Enter", Key::Enter}, {"F1", Key::F1},
+};
 
 // Reads the fields of one event object and names the line and the field in
 // every complaint.
@@ -68,9 +77,14 @@ public:
     // An integer within [low, high]; fallback when the field is absent.
     int32_t Integer(const char* field, int64_t low, int64_t high, int32_t fallback) const
     {
+        return Find(field) ? RequiredInteger(field, low, high) : fallback;
+    }
+
+    int32_t RequiredInteger(const char* field, int64_t low, int64_t high) const
+    {
         const json* value = Find(field);
         if (!value)
-            return fallback;
+            Fail(field, "is missing");
         if (!value->is_number_integer())
             Fail(field, "must be an integer");
         const bool inRange = value->is_number_unsigned()
@@ -97,8 +111,44 @@ public:
                 Fail(field, "must be an array of at most 6 cells");
             for (size_t column = 0; column < row.size(); ++column)
                 cells[static_cast<size_t>(index)][column] =
-                    Cell(row[column], field + "[" + std::to_string(column) + "]");
+                    Scalar(row[column], field + "[" + std::to_string(column) + "]", Numbers::AllDouble);
         }
+    }
+
+    // The name of a control ("cmdNext"), or of an element of a control array
+    // ("picIconView(3)") when withIndex is set; empty when the field is absent
+    // and not required.
+    std::string Name(const char* field, bool required, bool withIndex) const
+    {
+        std::string name = String(field, required);
+        if (Find(field) && !IsName(name, withIndex))
+            Fail(field, withIndex ? "must be a control name such as \"cmdNext\" or \"picIconView(3)\""
+                                  : "must be a window name such as \"frmMonitor\"");
+        return name;
+    }
+
+    KeyEvent KeyPress(const char* field) const
+    {
+        const std::string name = String(field, true);
+        if (std::optional<KeyEvent> key = KeyNamed(name))
+            return *key;
+        Fail(field, "names no known key: \"" + name + "\" (PageDown, PageUp, Left, Right, Space, Escape, Enter, F1 "
+                    "or a letter)");
+    }
+
+    // Event data: an array of typed values; an empty array when absent.
+    std::vector<Variant> Data(const char* field) const
+    {
+        const json* value = Find(field);
+        if (!value)
+            return {};
+        if (!value->is_array())
+            Fail(field, "must be an array");
+        std::vector<Variant> data;
+        for (size_t index = 0; index < value->size(); ++index)
+            data.push_back(Scalar((*value)[index], std::string(field) + "[" + std::to_string(index) + "]",
+                                  Numbers::Typed));
+        return data;
     }
 
 private:
@@ -111,10 +161,38 @@ private:
         return row < kRows ? row : -1;
     }
 
-    Variant Cell(const json& cell, const std::string& field) const
+    static bool IsIdentifier(std::string_view text)
+    {
+        const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+        const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+        return !text.empty() && isLetter(text.front()) &&
+               std::all_of(text.begin(), text.end(), [&](char c) { return isLetter(c) || isDigit(c); });
+    }
+
+    // "name" or, with withIndex, also "name(index)" with a decimal index 0..32767.
+    static bool IsName(std::string_view text, bool withIndex)
+    {
+        const size_t open = text.find('(');
+        if (open == std::string_view::npos)
+            return IsIdentifier(text);
+        if (!withIndex || text.back() != ')')
+            return false;
+        const std::string_view index = text.substr(open + 1, text.size() - open - 2);
+        const bool wellFormed = !index.empty() && index.size() <= 5 &&
+                                index.find_first_not_of("0123456789") == std::string_view::npos &&
+                                (index.size() == 1 || index[0] != '0') && std::stoi(std::string(index)) <= INT16_MAX;
+        return wellFormed && IsIdentifier(text.substr(0, open));
+    }
+
+    // How JSON numbers become typed values: report cells are 64-bit floats;
+    // host event data keep whole numbers (written without a fraction or an
+    // exponent) as 16-bit, else 32-bit integers where they fit.
+    enum class Numbers { AllDouble, Typed };
+
+    Variant Scalar(const json& cell, const std::string& field, Numbers numbers) const
     {
         if (cell.is_number())
-            return Variant(cell.get<double>());
+            return numbers == Numbers::Typed ? TypedNumber(cell) : Variant(cell.get<double>());
         if (cell.is_string())
             return Variant(cell.get<std::string>());
         if (cell.is_boolean())
@@ -122,6 +200,20 @@ private:
         if (cell.is_null())
             return Variant::Null();
         Fail(field, "must be a number, a string, true, false or null");
+    }
+
+    static Variant TypedNumber(const json& number)
+    {
+        const bool fitsLong = number.is_number_unsigned()
+                                  ? number.get<uint64_t>() <= uint64_t{INT32_MAX}
+                                  : number.is_number_integer() && number.get<int64_t>() >= INT32_MIN &&
+                                        number.get<int64_t>() <= INT32_MAX;
+        if (!fitsLong)
+            return Variant(number.get<double>());
+        const auto whole = static_cast<int32_t>(number.get<int64_t>());
+        if (whole >= INT16_MIN && whole <= INT16_MAX)
+            return Variant(static_cast<int16_t>(whole));
+        return Variant(whole);
     }
 
     const json& m_object;
@@ -171,22 +263,58 @@ Event ParseLine(std::string_view jsonLine, int lineNumber)
         return MessageEvent{static_cast<int16_t>(fields.Integer("id", INT16_MIN, INT16_MAX, 0))};
     if (name == "wait")
         return WaitEvent{fields.Integer("ms", 0, std::numeric_limits<int32_t>::max(), 0)};
+    if (name == "click")
+        return ClickEvent{fields.Name("control", true, true), fields.Name("window", false, false)};
+    if (name == "key")
+        return fields.KeyPress("key");
+    if (name == "close")
+        return CloseEvent{fields.Name("window", false, false)};
+    if (name == "event")
+        return RawEvent{static_cast<int16_t>(fields.RequiredInteger("id", INT16_MIN, INT16_MAX)), fields.Data("data")};
     fields.Fail("event", "names no known event: \"" + name + "\"");
+}
+
+std::optional<KeyEvent> KeyNamed(std::string_view name)
+{
+    if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+        return KeyEvent{Key::Letter, static_cast<char>(name[0] & ~0x20)};  // the key, not the character: upper case
+    for (const auto& [keyName, key] : kKeyNames) {
+        if (name == keyName)
+            return KeyEvent{key, 0};
+    }
+    return std::nullopt;
+}
+
+std::string KeyName(const KeyEvent& key)
+{
+    if (key.key == Key::Letter)
+        return std::string(1, key.letter);
+    for (const auto& [keyName, named] : kKeyNames) {
+        if (named == key.key)
+            return keyName;
+    }
+    return {};
+}
+
+std::optional<TextLine> LineCursor::Next()
+{
+    while (m_next < m_text.size()) {
+        const size_t end = std::min(m_text.find('\n', m_next), m_text.size());
+        const std::string_view line = m_text.substr(m_next, end - m_next);
+        m_next = end + 1;
+        ++m_number;
+        if (line.find_first_not_of(" \t\r") != std::string_view::npos)
+            return TextLine{m_number, line};
+    }
+    return std::nullopt;
 }
 
 std::vector<Line> ParseScenario(std::string_view text)
 {
     std::vector<Line> lines;
-    int number = 0;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        ++number;
-        if (line.find_first_not_of(" \t\r") == std::string_view::npos)
-            continue;
-        lines.push_back({number, ParseLine(line, number)});
-    }
+    LineCursor cursor(text);
+    while (const std::optional<TextLine> line = cursor.Next())
+        lines.push_back({line->number, ParseLine(line->text, line->number)});
     return lines;
 }
 

@@ -5,13 +5,42 @@
 
 #include "scenario/ScenarioEvent.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace zel::scenario {
 
+// A line of a scenario text and its number, counted from 1.
+struct TextLine {
+    int number = 0;
+    std::string_view text;
+};
+
+// Walks a scenario text line by line, skipping blank lines, so that a player
+// can read each line only when its turn comes. The text must outlive it.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : m_text(text) {}
+    // The next line that is not blank; none at the end of the text.
+    std::optional<TextLine> Next();
+
+private:
+    std::string_view m_text;
+    size_t m_next = 0;
+    int m_number = 0;
+};
+
 // One line; lineNumber only names it in errors.
 Event ParseLine(std::string_view jsonLine, int lineNumber);
+
+// The key a scenario names: "PageDown", "PageUp", "Left", "Right", "Space",
+// "Escape", "Enter", "F1", or a single letter in either case; none for
+// another name.
+std::optional<KeyEvent> KeyNamed(std::string_view name);
+// The scenario's name of a key ("PageDown", "J").
+std::string KeyName(const KeyEvent& key);
 
 // A whole scenario file. Blank lines are skipped; the first bad line raises
 // the error, so a caller never acts on part of a broken file.
