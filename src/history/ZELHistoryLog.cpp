@@ -59,16 +59,26 @@ std::string ZELHistoryLog::SnapshotPath(const std::string& sDirectory, int16_t n
     return CombinePath(sDirectory, "Hst" + std::to_string(nID) + ".Log");
 }
 
-void ZELHistoryLog::Record(int16_t nID, const std::string& sDirectory, SlideShow& objShow, const std::string& sStatus,
-                           int16_t nTolerance)
+void ZELHistoryLog::Describe(const std::string& sName, const std::string& sStatus, int16_t nTolerance)
+{
+    m_name = sName;
+    m_timestamp = detail::CurrentLocalOleDate();
+    m_status = sStatus;
+    m_tolerance = nTolerance;
+}
+
+void ZELHistoryLog::FileAs(int16_t nID, const std::string& sDirectory)
 {
     m_folder = sDirectory;
     m_id = nID;
     m_filename = SnapshotPath(sDirectory, nID);
-    m_name = objShow.Name();
-    m_timestamp = detail::CurrentLocalOleDate();
-    m_status = sStatus;
-    m_tolerance = nTolerance;
+}
+
+void ZELHistoryLog::Record(int16_t nID, const std::string& sDirectory, SlideShow& objShow, const std::string& sStatus,
+                           int16_t nTolerance)
+{
+    FileAs(nID, sDirectory);
+    Describe(objShow.Name(), sStatus, nTolerance);
     objShow.SaveToBinary(m_filename);
 }
 

@@ -28,6 +28,13 @@ public:
     void Record(int16_t nID, const std::string& sDirectory, SlideShow& objShow, const std::string& sStatus,
                 int16_t nTolerance);
 
+    // Describes a run that ends now: its name, status text and tolerance,
+    // Timestamp the current time. Writes nothing.
+    void Describe(const std::string& sName, const std::string& sStatus, int16_t nTolerance);
+    // Files the record under nID in the folder: Filename becomes its snapshot
+    // name there, and the folder the one whose files Destroy may delete.
+    void FileAs(int16_t nID, const std::string& sDirectory);
+
     // Reads the keys of a Log block whose BLOCK line the parser just returned,
     // up to its END or the end of the file. Throws zel::Error 1001 on a nested
     // block and the conversion error (13, 6) on a bad ID, TOLERANCE or
