@@ -1,0 +1,28 @@
+// The message-box service of a scenario run: every box the core raises is
+// printed as {"messagebox":{"title":...,"text":...}} and answered at once as
+// an operator who accepts would answer it, so a run never waits for a person.
+#pragma once
+
+#include "platform/MessageBox.h"
+#include "player/JsonLineWriter.h"
+
+namespace zel::player {
+
+class JsonMessageBox : public MessageBoxService {
+public:
+    // Installed for its lifetime; out must outlive it.
+    explicit JsonMessageBox(JsonLineWriter& out);
+    ~JsonMessageBox() override;
+    JsonMessageBox(const JsonMessageBox&) = delete;
+    JsonMessageBox& operator=(const JsonMessageBox&) = delete;
+
+    // OK; Yes for a yes/no question; Cancel for retry/cancel, so that a
+    // failing step is not retried for ever.
+    int Show(const MessageBoxRequest& request) override;
+
+private:
+    JsonLineWriter& m_out;
+    MessageBoxService* m_previous;
+};
+
+} // namespace zel::player

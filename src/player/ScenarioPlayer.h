@@ -1,0 +1,92 @@
+// Plays a scenario into a component on the event loop, one line per timer
+// tick, as a host and an operator would: host events, messages, clicks, keys
+// and the close box. A line that opens a modal window does not hold the
+// player up: the following lines are delivered inside that window's event
+// loop, so a scenario drives modal windows as a person does. After the last
+// line the component is terminated.
+#pragma once
+
+#include "platform/Error.h"
+#include "player/JsonLineWriter.h"
+#include "player/OperatorInput.h"
+#include "player/ScenarioTarget.h"
+#include "player/WindowOrder.h"
+#include "player/WindowSnapshots.h"
+#include "scenario/ScenarioEvent.h"
+#include "scenario/ScenarioReader.h"
+
+#include <QEventLoop>
+#include <QObject>
+
+#include <optional>
+#include <string>
+
+namespace zel::scenario {
+class ScenarioInspectionData;
+}
+
+namespace zel::player {
+
+struct PlayerOptions {
+    // After each line, print the trace of the component's windows.
+    bool trace = false;
+    // After each line, write a PNG of every shown window into this folder.
+    std::optional<std::string> snapshotFolder;
+    // Milliseconds between two lines, so that a person can follow.
+    int paceMs = 0;
+};
+
+class ScenarioPlayer : public QObject {
+public:
+    // Everything passed in must outlive the player. Create it before the
+    // component shows a window, so that it knows which window is in front.
+    // A snapshot folder that cannot be created raises error 76.
+    ScenarioPlayer(std::string scenarioText, ScenarioTarget& target, scenario::ScenarioInspectionData& data,
+                   JsonLineWriter& out, PlayerOptions options);
+    ~ScenarioPlayer() override;
+    ScenarioPlayer(const ScenarioPlayer&) = delete;
+    ScenarioPlayer& operator=(const ScenarioPlayer&) = delete;
+
+    // Plays the lines, then closes any modal window still open and
+    // terminates the component. Returns the error that stopped the run early
+    // (5003 naming the line and field of a malformed line; the file error of
+    // a snapshot), none when every line was played.
+    std::optional<Error> Run();
+
+private:
+    enum class Phase {
+        Waiting,   // for the timer of the next line
+        Settling,  // a line was delivered; its effects run until the loop is idle
+        Tracing,   // the trace of the line is due
+        Finishing, // no more lines: modal windows close, then Terminate
+        Done,
+    };
+
+    void PlayNextLine();
+    void Deliver(const scenario::Event& event, int line);
+    void OnIdle();
+    void AfterLine();
+    void Stop(Error error);
+    void Finish();
+    void Ignored(int line, Json what, const std::string& reason);
+
+    std::string m_text;
+    scenario::LineCursor m_lines;
+    ScenarioTarget& m_target;
+    scenario::ScenarioInspectionData& m_data;
+    JsonLineWriter& m_out;
+    PlayerOptions m_options;
+    std::optional<WindowSnapshots> m_snapshots;
+    WindowOrder m_order;
+    OperatorInput m_input;
+    QEventLoop m_loop;
+
+    Phase m_phase = Phase::Waiting;
+    int m_line = 0;        // the line played last
+    int m_nextDelay = 0;   // milliseconds before the next line
+    int m_delivering = 0;  // lines whose delivery has not returned (each a modal window deep)
+    bool m_finishPending = false;
+    std::optional<Error> m_error;
+};
+
+} // namespace zel::player
