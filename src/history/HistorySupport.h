@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace zel {
 
@@ -23,6 +25,11 @@ namespace detail {
 
 // Error 5000 with the history's source text (30142) and resource string nMessage.
 void SignalHistoryError(HistoryErrorSink& objMonitor, int32_t nMessage) noexcept;
+
+// A snapshot file's name without its folder, in ASCII upper case: two records
+// whose names agree may share one file (on a share that ignores letter case,
+// or with the folder spelled another way), so neither takes nor deletes it.
+std::string SnapshotName(std::string_view sFile);
 
 } // namespace detail
 } // namespace zel

@@ -1,14 +1,11 @@
 #include "history/ZELHistory.h"
 
-#include "document/BlockParser.h"
-#include "document/BlockReader.h"
-#include "document/BlockWriter.h"
-#include "document/FileErrorBox.h"
 #include "history/HistoryErrorSink.h"
+#include "history/HistoryFile.h"
+#include "history/HistoryFiling.h"
 #include "history/HistorySupport.h"
 #include "platform/ErrorNumbers.h"
 #include "platform/FileSystem.h"
-#include "platform/modUtilities.h"
 #include "platform/TextUtil.h"
 
 namespace zel {
@@ -31,10 +28,10 @@ bool ZELHistory::Initialize(HistoryErrorSink& objMonitor, const std::string& sDi
     if (nMaximum <= 0)
         nMaximum = kDefaultMaxParts;
     m_logs.Initialize(nMaximum, m_directory);
-    m_historyFile = CombinePath(m_directory, "History.log");
+    m_historyFile = detail::HistoryFilePath(m_directory);
     try {
         if (fs::FileExists(m_historyFile))
-            readHistoryFile();
+            detail::ReadHistory(fs::ReadFile(m_historyFile), m_historyFile, m_logs);
         return true;
     } catch (const Error& error) {
         m_loadError = error;
@@ -44,37 +41,14 @@ bool ZELHistory::Initialize(HistoryErrorSink& objMonitor, const std::string& sDi
     return false;
 }
 
-void ZELHistory::readHistoryFile()
-{
-    BlockParser parser;
-    parser.OpenFile(m_historyFile, false);
-    if (parser.GetToken() != BlockParser::TokenStartBlock)
-        ThrowStructureError(parser, kSource, res::kNoFirstBlock);
-    if (parser.BlockType() != "HISTORY")
-        ThrowUnexpectedBlock(parser, kSource, "HISTORY");
-    ReadBlock(
-        parser, BlockLevel{kSource, "LOG"},
-        // The History block has no keys of its own.
-        [](const std::string& key, const std::string&) { ReportUnknownKey("History", key, res::kHistorySource); },
-        [&] { m_logs.AddFromFile(parser); });
-    if (parser.GetToken() != BlockParser::TokenEndFile)
-        ThrowStructureError(parser, kSource, res::kTextAfterLastBlock);
-}
-
 std::string ZELHistory::HistoryBytes() const
 {
-    BlockWriter writer;
-    writer.BeginBlock("History");
-    for (int32_t i = 1; i <= m_logs.Count(); ++i)
-        m_logs.Item(i)->SaveToFile(writer);
-    writer.EndBlock();
-    return writer.TakeBytes();
+    return detail::HistoryBytes(m_logs);
 }
 
-bool ZELHistory::SaveToFile() const
+bool ZELHistory::SaveToFile()
 {
-    return detail::SaveReportingErrors(m_historyFile, "History.SaveToFile",
-                                       [this] { fs::WriteFileAtomically(m_historyFile, HistoryBytes()); });
+    return detail::HistoryFiling(m_logs).Save();
 }
 
 void ZELHistory::Terminate() noexcept

@@ -1,6 +1,8 @@
 // One history folder: its directory, title and records. Reads History.log
-// once when it is opened; from then on the records in memory are the truth
-// and SaveToFile replaces the file whole (a temporary file renamed over it).
+// when it is opened, without a lock (the file is only ever replaced whole).
+// Several stations may file into the folder: each filing takes the folder's
+// lock, merges what the others filed since, and leaves the merged list in
+// HistoryLogs.
 #pragma once
 
 #include "history/ZELHistoryLogCollection.h"
@@ -25,10 +27,21 @@ public:
     bool Initialize(HistoryErrorSink& objMonitor, const std::string& sDirectory, const std::string& sTitle,
                     int16_t& nMaximum);
 
-    // Rewrites History.log from HistoryLogs. A failure is shown in a message
-    // box (description, CR LF, path; "Error at " + source), not raised, and
-    // returns false; the previous file then stays as it was.
-    bool SaveToFile() const;
+    // Filing a run (what the controller and `zelmon history file` do):
+    //     const auto record = folder.HistoryLogs().Append(show, sStatus, nTolerance);
+    //     const bool filed = folder.SaveToFile();
+    // Append files the run completely, under the folder's lock, so several
+    // stations can share one folder (see ZELHistoryLogCollection::Append).
+    // SaveToFile right after it writes nothing more: it returns true when the
+    // run reached the folder, false when it was kept in this station's spool
+    // (the box has said why; the next filing delivers it).
+    //
+    // Called on its own, SaveToFile brings History.log up to date under the
+    // lock: reads it again, files the runs waiting in the spool, writes it when
+    // it changed, and takes the merged list as HistoryLogs. A failure is shown
+    // in a message box (description, CR LF, path; "Error at " + source), not
+    // raised, and returns false; the previous file then stays as it was.
+    bool SaveToFile();
 
     // Releases the records; no file is touched.
     void Terminate() noexcept;
@@ -46,8 +59,6 @@ public:
     std::string HistoryBytes() const;
 
 private:
-    void readHistoryFile();
-
     std::string m_directory;
     std::string m_title;
     std::string m_historyFile;

@@ -1,8 +1,13 @@
 #include "history/ZELHistoryLogCollection.h"
 
+#include "history/HistoryFiling.h"
+#include "history/HistorySupport.h"
 #include "platform/Error.h"
+#include "platform/ErrorNumbers.h"
 
 #include <algorithm>
+#include <limits>
+#include <unordered_set>
 #include <vector>
 
 namespace zel {
@@ -11,6 +16,7 @@ void ZELHistoryLogCollection::Initialize(int16_t nMaximum, std::string sDirector
 {
     m_maximum = std::max<int16_t>(nMaximum, 1);
     m_directory = std::move(sDirectory);
+    m_lastFiling = Filing::None;
 }
 
 std::shared_ptr<ZELHistoryLog> ZELHistoryLogCollection::Item(int32_t nIndex) const
@@ -25,46 +31,73 @@ void ZELHistoryLogCollection::AddFromFile(BlockParser& objParser)
     auto record = std::make_shared<ZELHistoryLog>(m_directory);
     record->Initialize();
     record->LoadFromFile(objParser);
-    // Records only ever arrive here while the file is read, so the list is
-    // sorted newest first: the first record earlier than the new one is its
-    // upper bound (after every record of the same time). A file written
-    // newest first therefore appends at the end without a scan.
-    const auto later = std::upper_bound(m_records.begin(), m_records.end(), record->Timestamp(),
-                                        [](double time, const auto& existing) { return existing->Timestamp() < time; });
-    m_records.insert(later, std::move(record));
+    insertByTimestamp(std::move(record), false);
 }
 
-int16_t ZELHistoryLogCollection::lowestFreeID() const
+void ZELHistoryLogCollection::insertByTimestamp(std::shared_ptr<ZELHistoryLog> record, bool bBeforeEqualTimes)
 {
-    // At most maximum - 1 records remain, so one of 1..maximum is free.
-    std::vector<bool> used(static_cast<size_t>(m_maximum) + 2, false);
-    for (const auto& record : m_records)
-        if (record->ID() >= 1 && record->ID() <= m_maximum + 1)
-            used[static_cast<size_t>(record->ID())] = true;
-    int32_t id = 1;
-    while (used[static_cast<size_t>(id)])
-        ++id;
-    return static_cast<int16_t>(id);
+    // The list is sorted newest first, so both positions are binary searches.
+    // Reading a file places each record after those of the same time, which
+    // keeps the file's order; a file written newest first only appends.
+    const auto newer = [](const auto& existing, double time) { return existing->Timestamp() > time; };
+    const auto notOlder = [](double time, const auto& existing) { return existing->Timestamp() < time; };
+    const double time = record->Timestamp();
+    const auto position = bBeforeEqualTimes ? std::lower_bound(m_records.begin(), m_records.end(), time, newer)
+                                            : std::upper_bound(m_records.begin(), m_records.end(), time, notOlder);
+    m_records.insert(position, std::move(record));
+}
+
+int16_t ZELHistoryLogCollection::lowestFreeID(const ZELHistoryLog& record) const
+{
+    // Neither another record's ID nor its snapshot's name may be taken: a
+    // record whose FILE does not match its ID (written by hand, or by an
+    // older program) must not have its snapshot overwritten.
+    std::unordered_set<int16_t> usedIDs;
+    std::unordered_set<std::string> usedNames;
+    for (const auto& other : m_records) {
+        if (other.get() == &record)
+            continue;
+        usedIDs.insert(other->ID());
+        usedNames.insert(detail::SnapshotName(other->Filename()));
+    }
+    for (int32_t candidate = 1; candidate <= std::numeric_limits<int16_t>::max(); ++candidate) {
+        const auto id = static_cast<int16_t>(candidate);
+        if (!usedIDs.count(id) && !usedNames.count(detail::SnapshotName(ZELHistoryLog::SnapshotPath(m_directory, id))))
+            return id;
+    }
+    throw Error(err::kOverflow, "ZELHistoryLogCollection.Append", "No free record number is left in " + m_directory);
+}
+
+bool ZELHistoryLogCollection::place(const std::shared_ptr<ZELHistoryLog>& record, Placement where,
+                                    std::vector<std::shared_ptr<ZELHistoryLog>>& dropped)
+{
+    if (where == Placement::Newest)
+        m_records.insert(m_records.begin(), record);
+    else
+        insertByTimestamp(record, true);
+    // The same records go as when room is made first: the oldest, from the
+    // position of the maximum on (a lowered maximum drops several).
+    while (Count() > m_maximum) {
+        const auto oldest = m_records.back();
+        m_records.pop_back();
+        if (oldest == record)
+            return false;
+        dropped.push_back(oldest);
+    }
+    record->FileAs(lowestFreeID(*record), m_directory);
+    return true;
 }
 
 std::shared_ptr<ZELHistoryLog> ZELHistoryLogCollection::Append(SlideShow& objShow, const std::string& sStatus,
                                                               int16_t nTolerance)
 {
-    while (Count() >= m_maximum) {
-        const auto oldest = m_records.begin() + (m_maximum - 1);
-        const auto removed = *oldest;
-        m_records.erase(oldest);
-        removed->Destroy();
-    }
-    auto record = std::make_shared<ZELHistoryLog>(m_directory);
-    record->Record(lowestFreeID(), m_directory, objShow, sStatus, nTolerance);
-    m_records.insert(m_records.begin(), record);
-    return record;
+    return detail::HistoryFiling(*this).FileRun(objShow, sStatus, nTolerance);
 }
 
 void ZELHistoryLogCollection::Terminate()
 {
     m_records.clear();
+    m_lastFiling = Filing::None;
 }
 
 } // namespace zel

@@ -6,6 +6,7 @@
 
 #include "history/ZELHistoryLog.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,10 @@ namespace zel {
 
 class BlockParser;
 class SlideShow;
+
+namespace detail {
+class HistoryFiling;
+}
 
 class ZELHistoryLogCollection {
 public:
@@ -30,9 +35,19 @@ public:
     // The record's errors pass through; nothing is inserted then.
     void AddFromFile(BlockParser& objParser);
 
-    // Files a new run: drops the oldest records (deleting their snapshots)
-    // until there is room, then records the run under the lowest free ID at
-    // position 1.
+    // Files a new run into the folder, whole, so that stations sharing the
+    // folder lose nothing: under the folder's lock it reads History.log
+    // again, adds the runs this station's spool holds for the folder, then
+    // the run (position 1, the lowest ID that neither a record nor a
+    // record's snapshot name uses), drops the oldest records beyond the
+    // maximum, writes the snapshot and History.log, and deletes the dropped
+    // records' snapshots that no kept record names. The list then holds what
+    // History.log holds. Returns the run's record.
+    // When the folder cannot be locked in time (SetLockTimeout), read or
+    // written, the run is kept in the spool instead (HistorySpool.h): a
+    // message box says why, the record returned names the spooled snapshot
+    // and stands at position 1, and the next filing delivers it. A show that
+    // has no binary form is filed without a snapshot, and its error shown.
     std::shared_ptr<ZELHistoryLog> Append(SlideShow& objShow, const std::string& sStatus, int16_t nTolerance);
 
     // Releases every record; no file is touched.
@@ -41,12 +56,34 @@ public:
     int16_t Maximum() const { return m_maximum; }
     const std::string& Directory() const { return m_directory; }
 
+    // How long a filing waits for another station to release the folder;
+    // back to the default when the folder is opened again.
+    static constexpr std::chrono::milliseconds kDefaultLockTimeout{5000};
+    void SetLockTimeout(std::chrono::milliseconds timeout) { m_lockTimeout = timeout; }
+    std::chrono::milliseconds LockTimeout() const { return m_lockTimeout; }
+
 private:
-    int16_t lowestFreeID() const;
+    friend class detail::HistoryFiling;
+
+    // How the last Append ended, until SaveToFile of the folder asks.
+    enum class Filing { None, Filed, Spooled };
+    // A run waiting in the spool goes by its time, before the records of the
+    // same second: it was made after the list it was filed from.
+    enum class Placement { Newest, ByTimestamp };
+
+    // Puts the record into the list, drops the oldest records beyond the
+    // maximum into `dropped` and files the record under the lowest free ID.
+    // Returns false, leaving the record out, when it was itself the oldest.
+    bool place(const std::shared_ptr<ZELHistoryLog>& record, Placement where,
+               std::vector<std::shared_ptr<ZELHistoryLog>>& dropped);
+    void insertByTimestamp(std::shared_ptr<ZELHistoryLog> record, bool bBeforeEqualTimes);
+    int16_t lowestFreeID(const ZELHistoryLog& record) const;
 
     int16_t m_maximum = 1;
     std::string m_directory;
     std::vector<std::shared_ptr<ZELHistoryLog>> m_records;
+    std::chrono::milliseconds m_lockTimeout = kDefaultLockTimeout;
+    Filing m_lastFiling = Filing::None;
 };
 
 } // namespace zel

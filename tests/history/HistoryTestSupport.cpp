@@ -1,5 +1,6 @@
 #include "HistoryTestSupport.h"
 
+#include "history/HistorySpool.h"
 #include "platform/modStringRes.h"
 
 namespace zeltest {
@@ -11,9 +12,15 @@ RegionalScope::RegionalScope(const std::string& shortDate, const std::string& lo
 
 void HistoryTest::SetUp()
 {
+    dataHome.Set("XDG_DATA_HOME", userData.Path().string());
     zel::SetResourceLanguage(1033);
     // Comparisons with resource texts prove nothing if the catalog is missing.
     ASSERT_EQ(zel::GetResString(30142).rfind("Error", 0), std::string::npos) << zel::GetResString(30142);
+}
+
+std::filesystem::path HistoryTest::SpoolOf(const std::string& directory) const
+{
+    return zel::detail::HistorySpool(directory).Directory();
 }
 
 std::string LogBlock(int id, const std::string& name, const std::string& file, int tolerance,

@@ -41,14 +41,20 @@ private:
     ScopedEnvironment m_environment;
 };
 
-// Base of the history fixtures: a private folder and settings store, English
-// resource strings, fixed regional formats, recorded message boxes and
-// SignalError reports.
+// Base of the history fixtures: a private folder and settings store, a
+// private user data folder (where runs that cannot be filed are spooled),
+// English resource strings, fixed regional formats, recorded message boxes
+// and SignalError reports.
 class HistoryTest : public ::testing::Test {
 protected:
     void SetUp() override;
 
+    // The spool of the history folder `directory` for this test's user.
+    std::filesystem::path SpoolOf(const std::string& directory) const;
+
     TempDir temp;
+    TempDir userData;  // also holds the settings store
+    ScopedEnvironment dataHome;
     RegionalScope regional;
     zel::RecordingMessageBox boxes;
     RecordingSink sink;

@@ -109,15 +109,52 @@ TEST_F(ZELHistoryLogCollectionTest, RecordsReadBackNewestFirstAndEqualTimesInFil
     EXPECT_EQ(IDs(logs), (std::vector<int>{2, 5, 3, 4, 1}));
 }
 
-TEST_F(ZELHistoryLogCollectionTest, RunWhoseSnapshotCannotBeWrittenIsShownAndFiledAnyway)
+TEST_F(ZELHistoryLogCollectionTest, ShowWithoutABinaryFormIsFiledWithoutSnapshotAndItsErrorShown)
 {
     auto& logs = Open(20, {});
-    stdfs::remove_all(temp.Path());
+    show.SetName(std::string(40000, 'x'));  // longer than a binary text can be
     const auto record = logs.Append(show, "OK", 1);
     EXPECT_EQ(logs.Count(), 1);
     EXPECT_EQ(record->Filename(), Snapshot(1));
+    EXPECT_FALSE(stdfs::exists(Snapshot(1)));
     ASSERT_EQ(boxes.Requests().size(), 1u);
     EXPECT_NE(boxes.Requests()[0].text.find(Snapshot(1)), std::string::npos);
+}
+
+TEST_F(ZELHistoryLogCollectionTest, NewRunNeitherTakesNorDeletesASnapshotThatAKeptRecordNames)
+{
+    const struct {
+        const char* name;
+        int16_t maximum;
+        std::vector<std::pair<int, std::string>> records;  // ID and snapshot name, newest first
+        int newID;
+        std::vector<std::string> untouched;  // snapshots that keep their old run
+    } cases[] = {
+        {"a record's file has another number", 20, {{1, "Hst2.Log"}}, 3, {"Hst2.Log"}},
+        {"the same file in other letter case", 20, {{1, "hst2.log"}, {3, "Hst3.Log"}}, 4, {"hst2.log", "Hst3.Log"}},
+        {"the dropped record's file is a kept one's", 2, {{1, "Hst1.Log"}, {2, "Hst1.Log"}}, 2, {"Hst1.Log"}},
+    };
+    int folderNumber = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const stdfs::path directory = temp / ("case" + std::to_string(++folderNumber));
+        stdfs::create_directories(directory);
+        std::vector<std::string> blocks;
+        int hour = 11;
+        for (const auto& [id, file] : c.records) {
+            Touch(directory / file, "old run " + file);
+            blocks.push_back(LogBlock(id, "old", (directory / file).string(), 1,
+                                      "3/5/2024 " + std::to_string(hour--) + ":00:00 AM"));
+        }
+        WriteBytes(directory / "History.log", HistoryFile(blocks));
+        zel::ZELHistory opened;
+        int16_t maximum = c.maximum;
+        ASSERT_TRUE(opened.Initialize(sink, directory.string(), "", maximum));
+
+        EXPECT_EQ(opened.HistoryLogs().Append(show, "OK", 1)->ID(), c.newID);
+        for (const auto& file : c.untouched)
+            EXPECT_EQ(ReadBytes(directory / file), "old run " + file);
+    }
 }
 
 TEST_F(ZELHistoryLogCollectionTest, RetentionNeverDeletesAFileOutsideTheFolder)

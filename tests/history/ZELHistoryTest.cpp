@@ -207,31 +207,36 @@ private:
     void (*m_oldHandler)(int) = nullptr;
 };
 
-TEST_F(ZELHistoryTest, FailedSaveKeepsThePreviousHistoryWholeAndSaysWhy)
+TEST_F(ZELHistoryTest, HistoryFileThatCannotBeWrittenStaysWholeAndTheRunWaitsForTheNextFiling)
 {
     ASSERT_TRUE(Open(HistoryFile({})));
     FileRuns(2);
     const auto before = ReadBytes(HistoryLog());
-    Append("Run 3");
-    const size_t shownBefore = boxes.Requests().size();
 
     {
-        FileSizeLimit diskFull(before.size() / 2);
-        folder.SaveToFile();
+        FileSizeLimit diskFull(before.size());  // a third record does not fit; the run's own files do
+        Append("Run 3");
     }
     EXPECT_EQ(ReadBytes(HistoryLog()), before);
-    ASSERT_EQ(boxes.Requests().size(), shownBefore + 1);
+    ASSERT_EQ(boxes.Requests().size(), 1u);
     const auto& box = boxes.Requests().back();
     EXPECT_TRUE(box.text.ends_with("\r\n" + HistoryLog().string())) << box.text;
+    EXPECT_NE(box.text.find("kept in " + SpoolOf(Dir()).string()), std::string::npos) << box.text;
     EXPECT_TRUE(box.title.starts_with("Error at ")) << box.title;
     EXPECT_EQ(box.icon, zel::MessageBoxIcon::Information);
-
-    std::vector<std::string> left;
+    EXPECT_FALSE(folder.SaveToFile());
     for (const auto& entry : stdfs::directory_iterator(temp.Path()))
-        left.push_back(entry.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"History.log", "Hst1.Log", "Hst2.Log", "Hst3.Log"}))
-        << "no temporary file may be left behind";
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "temporary file left behind";
+
+    Append("Run 4");
+    EXPECT_TRUE(folder.SaveToFile());
+    zel::ZELHistory reread;
+    int16_t maximum = 20;
+    ASSERT_TRUE(reread.Initialize(sink, Dir(), "", maximum));
+    std::vector<std::string> names;
+    for (int32_t i = 1; i <= reread.HistoryLogs().Count(); ++i)
+        names.push_back(reread.HistoryLogs().Item(i)->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Run 4", "Run 3", "Run 2", "Run 1"}));
 }
 
 TEST_F(ZELHistoryTest, SaveIntoAVanishedFolderIsShownNotRaised)
