@@ -1,6 +1,9 @@
 // What a history folder costs: reading a large History.log, and filing one
 // run (Append with its snapshot, then SaveToFile) in a full folder, each next
-// to merely reading or writing a file of the same size.
+// to merely reading or writing a file of the same size. Filing takes the
+// folder's lock and reads History.log again; BM_WriteRunWithoutLockIn1000
+// does only the writing a filing did before stations shared folders, as
+// the measure of what the lock and the re-read add.
 #include "document/SlideShow.h"
 #include "history/HistoryErrorSink.h"
 #include "history/ZELHistory.h"
@@ -95,27 +98,52 @@ void BM_ReadFileOfTheSameSize(benchmark::State& state)
 }
 BENCHMARK(BM_ReadFileOfTheSameSize)->Unit(benchmark::kMillisecond);
 
-void BM_AppendAndSaveIn1000(benchmark::State& state)
-{
-    UseEnglishFormats();
+// A folder of 1000 records opened as a station opens it at start-up, and
+// the show of the run to file into it.
+class FullFolder {
+public:
+    explicit FullFolder(benchmark::State& state)
+    {
+        UseEnglishFormats();
+        // A run that could not be filed is spooled here, not in the user's home.
+        setenv("XDG_DATA_HOME", folder.File("user-data").c_str(), 1);
+        WriteHistory(folder, 1000);
+        int16_t maximum = 1000;
+        if (!history.Initialize(sink, folder.Dir(), "", maximum))
+            state.SkipWithError("history did not load");
+        show.Initialize();
+        show.SetName("Gear housing GH-1");
+    }
+
     zel::RecordingMessageBox quiet;
     BenchFolder folder;
-    WriteHistory(folder, 1000);
     QuietSink sink;
     zel::ZELHistory history;
-    int16_t maximum = 1000;
-    if (!history.Initialize(sink, folder.Dir(), "", maximum))
-        state.SkipWithError("history did not load");
     zel::SlideShow show;
-    show.Initialize();
-    show.SetName("Gear housing GH-1");
+};
+
+void BM_AppendAndSaveIn1000(benchmark::State& state)
+{
+    FullFolder full(state);
     for (auto _ : state) {
-        history.HistoryLogs().Append(show, "Run ended: OK", 1);
-        if (!history.SaveToFile())
+        full.history.HistoryLogs().Append(full.show, "Run ended: OK", 1);
+        if (!full.history.SaveToFile())
             state.SkipWithError("save failed");
     }
 }
 BENCHMARK(BM_AppendAndSaveIn1000)->Unit(benchmark::kMillisecond);
+
+void BM_WriteRunWithoutLockIn1000(benchmark::State& state)
+{
+    FullFolder full(state);
+    for (auto _ : state) {
+        // The snapshot, then History.log rewritten from the list in memory.
+        zel::ZELHistoryLog record;
+        record.Record(1, full.folder.Dir(), full.show, "Run ended: OK", 1);
+        zel::fs::WriteFileAtomically(full.history.HistoryFile(), full.history.HistoryBytes());
+    }
+}
+BENCHMARK(BM_WriteRunWithoutLockIn1000)->Unit(benchmark::kMillisecond);
 
 void BM_WriteFileOfTheSameSize(benchmark::State& state)
 {
