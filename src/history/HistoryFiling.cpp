@@ -8,6 +8,7 @@
 #include "history/HistorySupport.h"
 #include "history/ZELHistoryLogCollection.h"
 #include "platform/Error.h"
+#include "platform/ErrorNumbers.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 
@@ -24,9 +25,17 @@ using Records = std::vector<std::shared_ptr<ZELHistoryLog>>;
 // the folder has no history file yet.
 std::optional<std::string> ReadFolder(const std::string& file, ZELHistoryLogCollection& merged)
 {
-    if (!fs::FileExists(file))
-        return std::nullopt;
-    std::string bytes = fs::ReadFile(file);
+    // Opened rather than looked up first: on a network share, opening asks
+    // the server, where a lookup may answer from a cache that has not seen
+    // the file another station just created.
+    std::string bytes;
+    try {
+        bytes = fs::ReadFile(file);
+    } catch (const Error& error) {
+        if (error.Number() == err::kFileNotFound)
+            return std::nullopt;
+        throw;
+    }
     // What the file holds was reported when the folder was opened: not again
     // at every run, and never while the other stations wait for the lock.
     const RecordingMessageBox quiet;
