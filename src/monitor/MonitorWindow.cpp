@@ -13,8 +13,7 @@
 #include "platform/modUtilities.h"
 
 #include <QCloseEvent>
-#include <QKeySequence>
-#include <QShortcut>
+#include <QKeyEvent>
 
 namespace zel {
 
@@ -41,7 +40,7 @@ MonitorWindow::MonitorWindow(const QString& name, Qt::WindowFlags flags) : QWidg
     setProperty("HelpContextID", kHelpContextId);
     BuildControls();
     WireEvents();
-    AddKeys();
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 MonitorWindow::~MonitorWindow() = default;
@@ -194,22 +193,22 @@ void MonitorWindow::WireEvents()
                 [this, key = std::string(command)] { Guarded("ButtonClick", [&] { m_controller->ButtonClick(key); }); });
 }
 
-void MonitorWindow::AddKeys()
+void MonitorWindow::keyPressEvent(QKeyEvent* event)
 {
     // A shop-floor remote clicker steps through the slides; each key works
-    // only while its button does.
-    const std::pair<QKeySequence, CommandButton*> keys[] = {
-        {QKeySequence(Qt::Key_PageDown), cmdNext}, {QKeySequence(Qt::Key_Right), cmdNext},
-        {QKeySequence(Qt::Key_Space), cmdNext},    {QKeySequence(Qt::Key_PageUp), cmdPrevious},
-        {QKeySequence(Qt::Key_Left), cmdPrevious}, {QKeySequence(Qt::Key_J), cmdJump},
-    };
-    for (const auto& [sequence, button] : keys) {
-        auto* shortcut = new QShortcut(sequence, this);
-        connect(shortcut, &QShortcut::activated, button, [button] {
-            if (button->isEnabled() && !button->isHidden())
-                button->click();
-        });
+    // only while its button does. Keys a focused control takes never get here.
+    CommandButton* button = nullptr;
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+    case Qt::Key_Right:
+    case Qt::Key_Space: button = cmdNext; break;
+    case Qt::Key_PageUp:
+    case Qt::Key_Left: button = cmdPrevious; break;
+    case Qt::Key_J: button = cmdJump; break;
+    default: QWidget::keyPressEvent(event); return;
     }
+    if (button->isEnabled() && !button->isHidden())
+        button->click();
 }
 
 void MonitorWindow::Connect(CommonMonitor& controller)

@@ -102,11 +102,11 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildControls();
     void WireEvents();
-    void AddKeys();
     CommandButton* AddButton(const char* name, const char* designCaption, bool graphical = false);
     // Aligns picToolbar to the bottom edge, as an aligned control follows its window.
     void AlignToolbar();
