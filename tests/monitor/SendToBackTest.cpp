@@ -1,0 +1,327 @@
+// Sending the monitor window to the back, on a private X server with and
+// without a window manager: the monitor's process (SendToBackProbe) lowers its
+// window, while this process owns the other applications' windows and reads
+// the stacking order and the focus afterwards.
+#include "monitor/modSendToBack.h"
+#include "support/TestSupport.h"
+#include "support/XvfbServer.h"
+
+#include <QProcess>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// One window of another application, as this process creates it.
+struct OtherWindow {
+    std::string title;   // empty: untitled
+    bool withPid = true; // _NET_WM_PID of this process
+    bool mapped = true;
+};
+
+struct FreeWithStd {
+    void operator()(void* block) const { std::free(block); }
+};
+
+bool Contains(const std::vector<xcb_window_t>& windows, xcb_window_t window)
+{
+    return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+// A connection of this process to the test's X server; the windows it
+// creates vanish with it.
+class XClient {
+public:
+    explicit XClient(const std::string& display)
+        : m_connection(xcb_connect(display.c_str(), nullptr), xcb_disconnect)
+    {
+        if (xcb_connection_has_error(m_connection.get()))
+            throw std::runtime_error("cannot connect to " + display);
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection.get())).data->root;
+        m_wmPid = InternAtom("_NET_WM_PID");
+    }
+
+    xcb_window_t Create(const OtherWindow& spec)
+    {
+        xcb_connection_t* const c = m_connection.get();
+        const xcb_window_t window = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, m_root, 10, 10, 300, 200, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        if (!spec.title.empty())
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                                static_cast<uint32_t>(spec.title.size()), spec.title.data());
+        if (spec.withPid) {
+            const uint32_t pid = static_cast<uint32_t>(getpid());
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, m_wmPid, XCB_ATOM_CARDINAL, 32, 1, &pid);
+        }
+        if (spec.mapped)
+            xcb_map_window(c, window);
+        Focus(); // a round trip: the server has done all of the above
+        return window;
+    }
+
+    // Under a window manager: created, and taken over by the manager.
+    xcb_window_t CreateManaged(const OtherWindow& spec)
+    {
+        const xcb_window_t window = Create(spec);
+        if (!WaitUntil([&] { return Contains(ManagedWindows(), window); }))
+            throw std::runtime_error("the window manager did not take over window " + std::to_string(window));
+        return window;
+    }
+
+    // Where the window, or the frame around it, lies among the children of the
+    // root window, counted from the bottom; -1 when it is not found.
+    int StackPosition(xcb_window_t window) const
+    {
+        xcb_connection_t* const c = m_connection.get();
+        for (;;) {
+            const std::unique_ptr<xcb_query_tree_reply_t, FreeWithStd> tree(
+                xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+            if (!tree)
+                return -1;
+            if (tree->parent == m_root)
+                break;
+            window = tree->parent;
+        }
+        const auto stack = Stack();
+        const auto at = std::find(stack.begin(), stack.end(), window);
+        return at == stack.end() ? -1 : static_cast<int>(at - stack.begin());
+    }
+
+    bool WindowManagerRuns() const { return !RootWindows("_NET_SUPPORTING_WM_CHECK").empty(); }
+    // The windows the window manager manages; the order is its own business.
+    std::vector<xcb_window_t> ManagedWindows() const { return RootWindows("_NET_CLIENT_LIST_STACKING"); }
+    xcb_window_t ActiveWindow() const
+    {
+        const auto active = RootWindows("_NET_ACTIVE_WINDOW");
+        return active.empty() ? xcb_window_t{XCB_WINDOW_NONE} : active.front();
+    }
+
+    // Polls: the window manager answers requests in its own time.
+    template <class Condition>
+    static bool WaitUntil(Condition condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    // The children of the root window, bottom to top.
+    std::vector<xcb_window_t> Stack() const
+    {
+        xcb_connection_t* const c = m_connection.get();
+        const std::unique_ptr<xcb_query_tree_reply_t, FreeWithStd> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, m_root), nullptr));
+        if (!tree)
+            return {};
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        return {children, children + xcb_query_tree_children_length(tree.get())};
+    }
+
+    xcb_window_t Focus() const
+    {
+        xcb_connection_t* const c = m_connection.get();
+        const std::unique_ptr<xcb_get_input_focus_reply_t, FreeWithStd> focus(
+            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        return focus ? focus->focus : xcb_window_t{XCB_WINDOW_NONE};
+    }
+
+private:
+    std::vector<xcb_window_t> RootWindows(const char* property) const
+    {
+        xcb_connection_t* const c = m_connection.get();
+        const auto cookie = xcb_get_property(c, 0, m_root, InternAtom(property), XCB_ATOM_WINDOW, 0, 4096);
+        const std::unique_ptr<xcb_get_property_reply_t, FreeWithStd> reply(xcb_get_property_reply(c, cookie, nullptr));
+        if (!reply || reply->format != 32)
+            return {};
+        const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+        return {windows, windows + xcb_get_property_value_length(reply.get()) / 4};
+    }
+
+    xcb_atom_t InternAtom(const char* name) const
+    {
+        xcb_connection_t* const c = m_connection.get();
+        const std::unique_ptr<xcb_intern_atom_reply_t, FreeWithStd> reply(xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_connection;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_atom_t m_wmPid = XCB_ATOM_NONE;
+};
+
+// The monitor's process on the X server; killed when the object goes away.
+class MonitorProcess {
+public:
+    MonitorProcess(const std::string& display, bool ownWindowBelow)
+    {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", QString::fromStdString(display));
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        m_process.setProcessEnvironment(environment);
+        m_process.start(ZEL_BIN_DIR "/sendtoback_probe",
+                        ownWindowBelow ? QStringList{"--own-below"} : QStringList{});
+        const QStringList shown = ReadLine().split(' ');
+        if (shown.size() != 2 || shown[0] != "shown")
+            throw std::runtime_error("the monitor process did not show its windows: " + Errors());
+        m_monitor = shown[1].toUInt();
+    }
+
+    ~MonitorProcess()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(1000);
+    }
+
+    void SendToBottom()
+    {
+        m_process.write("lower\n");
+        if (ReadLine() != "lowered")
+            throw std::runtime_error("the monitor process did not lower its window: " + Errors());
+    }
+
+    xcb_window_t Monitor() const { return m_monitor; }
+
+private:
+    QString ReadLine()
+    {
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
+        }
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+
+    std::string Errors() { return m_process.readAllStandardError().toStdString(); }
+
+    QProcess m_process;
+    xcb_window_t m_monitor = XCB_WINDOW_NONE;
+};
+
+struct StackingCase {
+    const char* name;
+    std::vector<OtherWindow> below; // bottom to top, created before the monitor window
+    bool ownWindowBelow;            // the monitor's process has a titled window right below
+    std::vector<OtherWindow> above; // created after the monitor window
+    std::optional<size_t> focused;  // index into `below` of the window that gets the focus
+};
+
+TEST(SendToBottomTest, WithoutAWindowManagerFocusesTheNextTitledVisibleWindowOfAnotherProcess)
+{
+    ZEL_REQUIRE_XVFB();
+    const zeltest::XvfbServer server;
+    const OtherWindow titled{"Editor"};
+    const OtherWindow untitled{""};
+    const OtherWindow hidden{"Hidden", true, false};
+    const OtherWindow withoutPid{"Terminal", false};
+    const std::vector<StackingCase> cases = {
+        {"another application's window right below", {titled}, false, {}, 0},
+        {"a window without a process id is another application's", {withoutPid}, false, {}, 0},
+        {"the nearest one below wins", {titled, withoutPid}, false, {}, 1},
+        {"untitled, hidden and own windows are passed over", {titled, hidden, untitled}, true, {}, 0},
+        {"a window above never gets the focus", {untitled}, true, {titled}, std::nullopt},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        XClient others(server.Display());
+        std::vector<xcb_window_t> below;
+        for (const auto& spec : row.below)
+            below.push_back(others.Create(spec));
+        MonitorProcess monitor(server.Display(), row.ownWindowBelow);
+        std::vector<xcb_window_t> above;
+        for (const auto& spec : row.above)
+            above.push_back(others.Create(spec));
+        const xcb_window_t focusBefore = others.Focus();
+
+        monitor.SendToBottom();
+
+        const auto stack = others.Stack();
+        ASSERT_FALSE(stack.empty());
+        EXPECT_EQ(stack.front(), monitor.Monitor()) << "the monitor window is not at the bottom";
+        if (row.focused) {
+            EXPECT_EQ(others.Focus(), below[*row.focused]);
+        } else {
+            EXPECT_EQ(others.Focus(), focusBefore);
+        }
+        // Nothing else was raised: the others keep their order.
+        std::vector<xcb_window_t> othersAfter;
+        std::copy_if(stack.begin(), stack.end(), std::back_inserter(othersAfter), [&](xcb_window_t window) {
+            return Contains(below, window) || Contains(above, window);
+        });
+        std::vector<xcb_window_t> othersBefore = below;
+        othersBefore.insert(othersBefore.end(), above.begin(), above.end());
+        EXPECT_EQ(othersAfter, othersBefore);
+    }
+}
+
+// Click to focus, and nothing of its own on the screen (no tray, no menus).
+constexpr const char* kWindowManagerConfig = R"(<?xml version="1.0"?>
+<JWM><FocusModel>click</FocusModel></JWM>
+)";
+
+TEST(SendToBottomTest, UnderAWindowManagerAsksItToLowerTheWindowAndActivateTheTarget)
+{
+    ZEL_REQUIRE_XVFB();
+    if (!zeltest::ProgramInstalled("jwm"))
+        GTEST_SKIP() << "jwm is not installed (Debian package jwm); needed as the window manager";
+    zeltest::XvfbServer server;
+    const zeltest::TempDir folder;
+    zeltest::WriteBytes(folder / "jwmrc", kWindowManagerConfig);
+    server.RunAlongside({"jwm", "-display", server.Display(), "-f", (folder / "jwmrc").string()});
+    XClient others(server.Display());
+    ASSERT_TRUE(XClient::WaitUntil([&] { return others.WindowManagerRuns(); })) << "jwm did not start";
+    const xcb_window_t titled = others.CreateManaged({"Editor"});
+    others.CreateManaged({""});
+    MonitorProcess monitor(server.Display(), true);
+    ASSERT_TRUE(XClient::WaitUntil([&] { return Contains(others.ManagedWindows(), monitor.Monitor()); }));
+
+    monitor.SendToBottom();
+
+    EXPECT_TRUE(XClient::WaitUntil([&] {
+        const auto managed = others.ManagedWindows();
+        const int monitorAt = others.StackPosition(monitor.Monitor());
+        return std::all_of(managed.begin(), managed.end(), [&](xcb_window_t window) {
+            return window == monitor.Monitor() || others.StackPosition(window) > monitorAt;
+        });
+    })) << "the monitor window is not at the bottom";
+    EXPECT_TRUE(XClient::WaitUntil([&] { return others.ActiveWindow() == titled && others.Focus() == titled; }))
+        << "active " << others.ActiveWindow() << ", focus " << others.Focus() << ", expected " << titled;
+}
+
+TEST(SendToBottomTest, WithoutAWindowSystemItOnlyLowersAndNeverFails)
+{
+    QWidget neverShown;
+    zel::SendToBottom(neverShown);
+    EXPECT_EQ(neverShown.internalWinId(), 0u) << "no native window is created for it";
+
+    QWidget shown;
+    shown.setWindowTitle("monitor");
+    shown.setGeometry(40, 50, 300, 200);
+    shown.show();
+    zel::SendToBottom(shown);
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_EQ(shown.geometry(), QRect(40, 50, 300, 200));
+}
+
+} // namespace
