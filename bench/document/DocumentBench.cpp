@@ -2,6 +2,8 @@
 // text and as binary, each next to merely reading the same file's bytes, so
 // the figures compare with the machine's own read speed. Every case reports
 // MB/s of the file it handles.
+#include "support/LargeShow.h"
+
 #include "document/BlockParser.h"
 #include "document/SlideShow.h"
 #include "platform/FileSystem.h"
@@ -15,49 +17,13 @@
 
 namespace {
 
-zel::SlideShow LargeShow()
-{
-    zel::SlideShow show;
-    show.SetName("Generated show");
-    show.SetDescription("200 slides, 50 icons each, 4 values per icon");
-    for (int s = 1; s <= 200; ++s) {
-        zel::Slide& slide = show.Slides().Add();
-        slide.SetName("Slide " + std::to_string(s));
-        slide.SetPictureFile("C:\\Pictures\\slide" + std::to_string(s) + ".wmf");
-        for (int i = 1; i <= 50; ++i) {
-            zel::Icon& icon = slide.Icons().Add();
-            if (i % 5 == 0)
-                icon.SetSequenceNumber(s * 100 + i);
-            else
-                icon.SetFeatureName("Feature " + std::to_string(s) + "-" + std::to_string(i));
-            icon.SetLeft(i * 19 % 1000);
-            icon.SetTop(i * 37 % 1000);
-            icon.SetLeaderX(i * 13 % 1000);
-            icon.SetLeaderY(i * 29 % 1000);
-            for (int16_t v = 0; v < 4; ++v) {
-                zel::Value& value = icon.Values().Add();
-                value.SetRow(static_cast<int16_t>((i + v) % 18));
-                value.SetColumn(v % 2 == 0 ? 4 : 0);
-                value.SetGeometricSymbol(static_cast<int16_t>(1 + (i + v) % 25));
-                value.SetTolerance(static_cast<int16_t>((i * v) % 4));
-                value.SetCurrentValue(zel::Variant(0.001 * (i * 7 + v) - 0.05));
-                value.SetPlusTol(0.05);
-                value.SetMinusTol(-0.05);
-                value.SetSoftPlusTol(0.04);
-                value.SetSoftMinusTol(-0.04);
-            }
-        }
-    }
-    return show;
-}
-
 // The show's two files, written once into a private folder.
 struct Files {
     std::filesystem::path folder;
     std::string text, binary;
     zel::SlideShow show;
 
-    Files() : show(LargeShow())
+    Files() : show(zelbench::LargeShow())
     {
         zel::ResetResources();
         zel::SetResourceLanguage(1033);

@@ -1,0 +1,157 @@
+// The monitor as the operator sees it, on the large show (200 slides x 50
+// icons) with its first slide on screen: a report event through
+// Monitor.ProcessEvent(11) to the repainted icon (with the icon paints per
+// report), a start to the first slide painted, and an end with the run
+// filed into the history.
+#include "support/LargeShow.h"
+
+#include "components/Monitor.h"
+#include "controls/PictureBoxArray.h"
+#include "controls/ScreenCapture.h"
+#include "graphics/GraphicsComponents.h"
+#include "hostapi/RecordingHostContext.h"
+#include "monitor/CommonMonitor.h"
+#include "monitor/MonitorWindow.h"
+#include "platform/MessageBox.h"
+#include "platform/RegEntry.h"
+#include "platform/modStringRes.h"
+#include "scenario/ScenarioInspectionData.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+using zel::Variant;
+
+void Set(const std::string& key, const std::string& name, const std::string& value)
+{
+    zel::RegEntry registry;
+    registry.CreateKey(key);
+    registry.SetString(name, value);
+}
+
+// A private settings store, history folder and show file, and a monitor
+// initialised on them.
+struct Station {
+    std::filesystem::path folder;
+    std::string settingsFile;
+    std::shared_ptr<zel::RecordingHostContext> context = std::make_shared<zel::RecordingHostContext>();
+    std::shared_ptr<zel::scenario::ScenarioInspectionData> data =
+        std::make_shared<zel::scenario::ScenarioInspectionData>();
+    zel::RecordingMessageBox boxes;
+    std::shared_ptr<zel::Monitor> monitor = std::make_shared<zel::Monitor>();
+    int64_t iconPaints = 0;
+
+    Station()
+    {
+        folder = std::filesystem::temp_directory_path() / ("zel-bench-monitor-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder / "history");
+        setenv("ZELMON_REGISTRY", (folder / "registry.db").c_str(), 1);
+        zel::RegisterGraphicsComponents();
+        zel::RegisterScreenCapture();
+        zel::scenario::ScenarioInspectionData::Register(data);
+        zel::SetResourceLanguage(1033);
+        Set("ZelStation", "HistoryDirectory", (folder / "history").string());
+        Set("ZelStation", "SampleSize", "");
+        Set("Monitors\\Bench", "Name", "Bench");
+        const std::string show = (folder / "large.sld").string();
+        zelbench::LargeShow().SaveToBinary(show);
+        settingsFile = (folder / "PART.INI").string();
+        std::ofstream(settingsFile) << "[SlideShow]\r\nFile=" << show << "\r\n";
+        monitor->Initialize("Monitors\\Bench", context);
+        QObject::connect(monitor->Controller()->Window()->picIconView, &zel::PictureBoxArray::Paint,
+                         [this](int16_t, QPainter&) { ++iconPaints; });
+        monitor->Controller()->Window()->resize(1024, 600);
+    }
+    ~Station()
+    {
+        monitor->Terminate();
+        std::filesystem::remove_all(folder);
+    }
+
+    void Start()
+    {
+        monitor->ProcessEvent(2, Variant(std::vector<Variant>{Variant(int16_t{0}), Variant(), Variant(settingsFile)}));
+        // The first slide painted, icons and all.
+        monitor->Controller()->Window()->repaint();
+        QCoreApplication::processEvents();
+    }
+    void End() { monitor->ProcessEvent(2, Variant(std::vector<Variant>{Variant(int16_t{1})})); }
+};
+
+Station& TheStation()
+{
+    static Station station;
+    return station;
+}
+
+// "Feature 1-1" of the first slide: rows 1..4, deviation and actual.
+zel::scenario::Report ReportOf(double deviation)
+{
+    zel::scenario::Report report;
+    report.format = "AD:BCDE";
+    report.feature = "Feature 1-1";
+    for (int row = 1; row <= 4; ++row) {
+        auto& cells = report.cells[static_cast<size_t>(row)];
+        cells = {Variant(10 + deviation), Variant(10.0), Variant(0.05), Variant(0.05), Variant(deviation), Variant(0.0)};
+    }
+    return report;
+}
+
+void BM_ReportToRepaintedIcon(benchmark::State& state)
+{
+    Station& station = TheStation();
+    station.Start();
+    const zel::scenario::Report reports[] = {ReportOf(0.01), ReportOf(0.09)};
+    const Variant event(std::vector<Variant>{Variant("RP")});
+    const int64_t paintsBefore = station.iconPaints;
+    int64_t n = 0;
+    for (auto _ : state) {
+        station.data->SetReport(reports[n++ % 2]);
+        station.monitor->ProcessEvent(11, event);
+    }
+    state.counters["icon_paints_per_report"] =
+        static_cast<double>(station.iconPaints - paintsBefore) / static_cast<double>(state.iterations());
+}
+
+void BM_StartToFirstSlidePainted(benchmark::State& state)
+{
+    Station& station = TheStation();
+    for (auto _ : state)
+        station.Start();
+}
+
+void BM_EndFilingTheRun(benchmark::State& state)
+{
+    Station& station = TheStation();
+    for (auto _ : state) {
+        state.PauseTiming();
+        station.Start();
+        station.data->SetReport(ReportOf(0.09));
+        station.monitor->ProcessEvent(11, Variant(std::vector<Variant>{Variant("RP")}));
+        state.ResumeTiming();
+        station.End();
+    }
+}
+
+BENCHMARK(BM_ReportToRepaintedIcon)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartToFirstSlidePainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndFilingTheRun)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
