@@ -1,0 +1,155 @@
+// zelmon run: the project's own host. Creates a monitor, initialises it with
+// a host context that prints every call the monitor makes on the host, plays
+// a scenario's lines into it on the event loop (host events, messages and an
+// operator's clicks and keys) and terminates it. Offscreen unless --display.
+#include "Command.h"
+#include "CommandSupport.h"
+
+#include "components/Monitor.h"
+#include "controls/ScreenCapture.h"
+#include "graphics/GraphicsComponents.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/FileSystem.h"
+#include "platform/Variant.h"
+#include "player/JsonHostContext.h"
+#include "player/JsonLineWriter.h"
+#include "player/JsonMessageBox.h"
+#include "player/ScenarioPlayer.h"
+#include "scenario/ScenarioInspectionData.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zelmon {
+namespace {
+
+struct RunOptions {
+    std::string scenario;
+    std::string key = "Monitors\\ZELMonitor";
+    std::string userKey = "Users\\Operator";
+    bool trace = false;
+    std::optional<std::string> snapshots;
+    int pace = 0;
+    bool display = false;
+    // zelmon's own --language, which the host context follows when it is given.
+    const CLI::Option* language = nullptr;
+};
+
+// The context's language: --language when given (already checked by the
+// command line), else English.
+int32_t HostLanguage(const RunOptions& options)
+{
+    if (options.language && options.language->count() > 0)
+        return zel::Variant(options.language->results().back()).ToInt32();
+    return 1033;
+}
+
+bool HasDisplay()
+{
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
+}
+
+// The offscreen platform says at every raise() and the like that it cannot
+// do it; a run without a screen expects nothing else. Other messages pass.
+QtMessageHandler g_qtMessages = nullptr;
+
+void WithoutOffscreenNotices(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!message.startsWith(QLatin1String("This plugin does not support")))
+        g_qtMessages(type, context, message);
+}
+
+// Filters Qt's messages for its lifetime.
+class OffscreenNoticesDropped {
+public:
+    OffscreenNoticesDropped() { g_qtMessages = qInstallMessageHandler(WithoutOffscreenNotices); }
+    ~OffscreenNoticesDropped() { qInstallMessageHandler(g_qtMessages); }
+    OffscreenNoticesDropped(const OffscreenNoticesDropped&) = delete;
+    OffscreenNoticesDropped& operator=(const OffscreenNoticesDropped&) = delete;
+};
+
+// Qt keeps references to these for the application's lifetime.
+int g_argc = 1;
+char g_programName[] = "zelmon";
+char* g_argv[] = {g_programName, nullptr};
+
+int Run(const RunOptions& options)
+{
+    // Read first: a missing scenario stops the run before a window exists.
+    std::string scenario = zel::fs::ReadFile(options.scenario);
+    std::optional<OffscreenNoticesDropped> quiet;
+    if (!options.display) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        quiet.emplace();
+    } else if (!HasDisplay()) {
+        std::cerr << "zelmon run: --display needs a screen, and neither DISPLAY nor WAYLAND_DISPLAY is set\n";
+        return 1;
+    }
+    QApplication application(g_argc, g_argv);
+
+    zel::RegisterGraphicsComponents();
+    zel::RegisterScreenCapture();
+    zel::RegisterMonitorComponents();
+    auto data = std::make_shared<zel::scenario::ScenarioInspectionData>();
+    zel::scenario::ScenarioInspectionData::Register(data);
+
+    zel::player::JsonLineWriter out(std::cout);
+    const zel::player::JsonMessageBox boxes(out);
+    auto context = std::make_shared<zel::player::JsonHostContext>(
+        out, zel::player::HostSettings{"CMM1", options.userKey, HostLanguage(options)});
+    auto monitor = zel::ComponentRegistry::Instance().CreateAs<zel::Monitor>(zel::kMonitorProgId);
+    zel::player::ComponentTarget<zel::Monitor> target(*monitor);
+    zel::player::PlayerOptions playing;
+    playing.trace = options.trace;
+    playing.snapshotFolder = options.snapshots;
+    playing.paceMs = options.pace;
+    // Before Initialize: a stored Visible flag shows the window there already.
+    zel::player::ScenarioPlayer player(std::move(scenario), target, *data, out, std::move(playing));
+
+    const bool initialized = monitor->Initialize(options.key, context);
+    out.Write({{"initialize", initialized}});
+    if (!initialized) {
+        monitor->Terminate();
+        std::cerr << "zelmon run: the monitor could not be initialised with the key " << options.key
+                  << "; no line was played\n";
+        return 1;
+    }
+    if (const std::optional<zel::Error> error = player.Run()) {
+        std::cerr << error->Report() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+void AddRunCommand(CLI::App& zelmon)
+{
+    const auto [run, options] =
+        AddCommand(zelmon, "run",
+                   "play a scenario into a monitor with the project's own host: every call the monitor makes on "
+                   "the host, its message boxes and (--trace) its windows after each line are printed as JSON lines",
+                   Run);
+    run.add_option("SCENARIO", options.scenario, "the scenario, one JSON event a line")
+        ->required()
+        ->type_name("FILE.jsonl");
+    AddTextOption(run, "--key", options.key, "the monitor's settings key (default: Monitors\\ZELMonitor)")
+        ->type_name("KEY");
+    AddTextOption(run, "--user-key", options.userKey,
+                  "the operator's settings key, which holds the window layout (default: Users\\Operator)")
+        ->type_name("KEY");
+    run.add_flag("--trace", options.trace, "print every window's state after each line");
+    AddTextOption(run, "--snapshots", options.snapshots, "write a PNG of every shown window after each line there")
+        ->type_name("DIR");
+    AddParsedOption(run, "--pace", options.pace, WholeNumber<int>(0, 60000), "milliseconds between two lines")
+        ->type_name("MS");
+    run.add_flag("--display", options.display, "show the windows on the screen instead of offscreen");
+    options.language = zelmon.get_option_no_throw("--language");
+}
+
+} // namespace zelmon
