@@ -107,7 +107,7 @@ bool Monitor::Initialize(const std::string& sMonitorInfVal, std::shared_ptr<Host
         m_height = GetIntegerField(position, 3, 2835);
         m_visible = GetIntegerField(registry.GetString("Visible"), 0, 0) != 0;
 
-        m_controller = std::make_unique<CommonMonitor>();
+        m_controller = std::make_shared<CommonMonitor>();
         m_controller->Initialize(*this, m_monitorKey, name, historyDirectory, historyTitle, sampleSize, m_left,
                                  m_top, m_width, m_height, fullScreen);
         m_controller->Settings(name, okColor, emptyColor, warningColor, errorColor);

@@ -67,7 +67,7 @@ private:
 
     std::shared_ptr<HostContext> m_context;
     std::shared_ptr<InspectionData> m_coreData;
-    std::unique_ptr<CommonMonitor> m_controller;
+    std::shared_ptr<CommonMonitor> m_controller;
     std::string m_monitorKey;
     std::string m_machineKey;
     std::string m_layoutKey;

@@ -2,6 +2,7 @@
 // and teardown.
 #include "monitor/CommonMonitor.h"
 
+#include "monitor/HistoryWindows.h"
 #include "monitor/MonitorOwner.h"
 #include "monitor/MonitorWindow.h"
 
@@ -17,6 +18,9 @@
 #include "platform/RegEntry.h"
 #include "platform/modStringRes.h"
 #include "platform/modUtilities.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace zel {
 
@@ -192,7 +196,14 @@ void CommonMonitor::SetVisible(bool visible)
 void CommonMonitor::ShowDisplay()
 {
     IgnoringFailure([this] {
-        if (!m_window)
+        QWidget* historyWindow = m_historyRecordWindow ? static_cast<QWidget*>(m_historyRecordWindow.data())
+                                                       : static_cast<QWidget*>(m_historyFolderWindow.data());
+        if (historyWindow) {
+            historyWindow->activateWindow();
+            return;
+        }
+        // Offscreen there is no stacking order to change.
+        if (!m_window || QGuiApplication::platformName() == QLatin1String("offscreen"))
             return;
         // In front of the other windows without staying on top of them.
         m_window->raise();
@@ -346,6 +357,15 @@ void CommonMonitor::ClearShow()
 void CommonMonitor::Terminate()
 {
     m_terminating = true;
+    // An open history window closes from its own loop, as after Cancel.
+    for (HistoryWindow* window : {static_cast<HistoryWindow*>(m_historyFolderWindow.data()),
+                                  static_cast<HistoryWindow*>(m_historyRecordWindow.data())})
+        IgnoringFailure([window] {
+            if (window)
+                window->AbortProcessing();
+        });
+    m_historyFolderWindow = nullptr;
+    m_historyRecordWindow = nullptr;
     IgnoringFailure([this] {
         if (m_window)
             m_window->Unload();
@@ -364,7 +384,10 @@ void CommonMonitor::Terminate()
         m_currentHistory.reset();
     });
     m_viewedRecord.reset();
-    m_window.reset();
+    // A command still running came from one of the window's buttons: the
+    // window then goes when that command has returned (ButtonClick).
+    if (m_commandDepth == 0)
+        m_window.reset();
 }
 
 void CommonMonitor::FormUnload()

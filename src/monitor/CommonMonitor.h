@@ -5,6 +5,7 @@
 // into the history, lays the window out and carries out the toolbar's commands.
 #pragma once
 
+#include "monitor/HistoryWindows.h"
 #include "monitor/ScreenRes.h"
 #include "monitor/SiblingMonitors.h"
 
@@ -12,6 +13,8 @@
 #include "document/SlideShow.h"
 #include "history/ZELHistoryCollection.h"
 #include "view/SlideView.h"
+
+#include <QPointer>
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +31,9 @@ class PictureBox;
 class ZELHistory;
 class ZELHistoryLog;
 
-class CommonMonitor {
+// Shared ownership keeps the controller alive while a command that opened a
+// modal window runs, even if the monitor terminates meanwhile.
+class CommonMonitor : public std::enable_shared_from_this<CommonMonitor> {
 public:
     // Colours the controller uses besides the status colours.
     static constexpr int32_t kNeutralColor = 196 + 196 * 256 + 196 * 65536;
@@ -88,6 +93,11 @@ public:
     void DisplaySlide();
     // Finds the sibling monitor with the ProgID; with bPost asks it to show itself.
     bool FindSiblingMonitor(const std::string& sProgId, bool bPost);
+    // Lets the operator pick a history folder and a past run, or the active run.
+    void HistoryCommand();
+    // The open history windows, while the history command runs.
+    FormHistorys* HistoryFolderWindow() const { return m_historyFolderWindow; }
+    FormHistory* HistoryRecordWindow() const { return m_historyRecordWindow; }
 
     // View modes and the header.
     void ViewActive();
@@ -130,6 +140,7 @@ private:
     void ShowLogHeader();
     void SetAverageButton();
     void SetPanelColors();
+    void RunCommand(const std::string& sKey);
     bool NoShow() const { return m_activeView && !m_showLoaded; }
     void SetNavigationButtons();
     void SetBusyCursor(bool busy);
@@ -146,6 +157,9 @@ private:
     std::shared_ptr<ZELHistory> m_currentHistory;
     std::shared_ptr<ZELHistoryLog> m_viewedRecord;
     SiblingMonitors m_siblings;
+    QPointer<FormHistorys> m_historyFolderWindow;
+    QPointer<FormHistory> m_historyRecordWindow;
+    int m_commandDepth = 0;  // toolbar commands running, nested in modal windows
 
     std::string m_monitorKey;
     std::string m_name;

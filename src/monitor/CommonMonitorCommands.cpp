@@ -1,6 +1,7 @@
 // The toolbar's commands and putting the shown slide on screen.
 #include "monitor/CommonMonitor.h"
 
+#include "monitor/HistoryWindows.h"
 #include "monitor/MonitorOwner.h"
 #include "monitor/MonitorWindow.h"
 
@@ -12,7 +13,7 @@
 #include "platform/modStringRes.h"
 #include "platform/modUtilities.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 namespace zel {
 
@@ -24,6 +25,18 @@ constexpr int32_t kSlideNumber = 30154;
 } // namespace
 
 void CommonMonitor::ButtonClick(const std::string& sKey)
+{
+    const auto keepAlive = weak_from_this().lock();
+    ++m_commandDepth;
+    RunCommand(sKey);
+    --m_commandDepth;
+    // Terminated meanwhile: the window whose button ran the command goes once
+    // its click has returned to the event loop.
+    if (m_terminating && m_commandDepth == 0 && m_window)
+        m_window.release()->deleteLater();
+}
+
+void CommonMonitor::RunCommand(const std::string& sKey)
 {
     // A failing command ends the click without a word.
     try {
@@ -50,14 +63,65 @@ void CommonMonitor::ButtonClick(const std::string& sKey)
             FindSiblingMonitor(kStatusMonitorProgId, true);
         else if (sKey == "RealTimeStats")
             FindSiblingMonitor(kRealTimeStatsProgId, true);
+        else if (sKey == "History")
+            HistoryCommand();
         else if (sKey == "Average")
             AverageCommand();
+        else if (sKey == "Help" && document)
+            ShowSlideShowHelp(document->HelpFile(), document->ActiveHelpTopic());
 
         if (m_terminating || !m_window)
             return;
         SetNavigationButtons();
     } catch (...) {
     }
+}
+
+void CommonMonitor::HistoryCommand()
+{
+    if (m_historyFolderWindow || m_historyRecordWindow)
+        return;
+    // Each window lives for this command only; Terminate may abort it meanwhile.
+    std::unique_ptr<FormHistorys> folderWindow;
+    std::unique_ptr<FormHistory> recordWindow;
+    const auto colored = [this](HistoryWindow& window) {
+        window.SetColors(m_colorEmpty, m_colorOK, m_colorWarning, m_colorError, kNeutralColor, kWhite);
+    };
+    try {
+        bool activeChosen = false;
+        if (m_historyCollection) {
+            folderWindow = std::make_unique<FormHistorys>();
+            m_historyFolderWindow = folderWindow.get();
+            colored(*folderWindow);
+            m_currentHistory = folderWindow->SelectHistory(m_historyCollection.get());
+            activeChosen = folderWindow->ActiveSelected();
+            if (activeChosen && !m_terminating)
+                ViewActive();
+        }
+        std::shared_ptr<ZELHistoryLog> record;
+        if (!activeChosen && m_currentHistory && !m_terminating) {
+            QCoreApplication::processEvents();
+            recordWindow = std::make_unique<FormHistory>();
+            m_historyRecordWindow = recordWindow.get();
+            colored(*recordWindow);
+            record = recordWindow->SelectLog(m_currentHistory);
+        }
+        if (!activeChosen && !m_terminating) {
+            QCoreApplication::processEvents();
+            SetBusyCursor(true);
+            if (record)
+                ViewHistoryLog(record);
+            else if (recordWindow && recordWindow->ActiveSelected())
+                ViewActive();
+        }
+    } catch (const Error& error) {
+        ShowErrorMessage(error);
+    } catch (const std::exception& error) {
+        ShowErrorMessage(Error(err::kInternalError, "CommonMonitor.HistoryCommand", error.what()));
+    }
+    m_historyFolderWindow = nullptr;
+    m_historyRecordWindow = nullptr;
+    SetBusyCursor(false);
 }
 
 void CommonMonitor::SetNavigationButtons()

@@ -10,6 +10,7 @@
 #include "controls/PictureBoxArray.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
+#include "platform/modStringRes.h"
 #include "platform/modUtilities.h"
 
 #include <QCloseEvent>
@@ -205,6 +206,7 @@ void MonitorWindow::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageUp:
     case Qt::Key_Left: button = cmdPrevious; break;
     case Qt::Key_J: button = cmdJump; break;
+    case Qt::Key_F1: ShowHelpContext(kHelpContextId); return;
     default: QWidget::keyPressEvent(event); return;
     }
     if (button->isEnabled() && !button->isHidden())

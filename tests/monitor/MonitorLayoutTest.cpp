@@ -37,8 +37,9 @@ TEST_F(MonitorTest, ButtonsTakeTheScreenMetricsAndTheToolbarSitsAtTheBottom)
         SCOPED_TRACE(button->objectName().toStdString());
         EXPECT_NEAR(button->Width(), res.CmdButtonWidth(), 15);
         EXPECT_NEAR(button->Height(), res.CmdButtonHeight(), 15);
-        if (!button->isHidden())  // buttons not offered keep their old place
+        if (!button->isHidden()) {  // buttons not offered keep their old place
             EXPECT_NEAR(button->Top(), 5 * tppY, 1);
+        }
     }
     EXPECT_NEAR(window.picToolbar->Height(), res.CmdButtonHeight() + 6 * tppY, 15);
     EXPECT_EQ(window.picToolbar->y() + window.picToolbar->height(), window.height());
