@@ -8,6 +8,7 @@
 #include "monitor/HistoryWindows.h"
 #include "monitor/ScreenRes.h"
 #include "monitor/SiblingMonitors.h"
+#include "monitor/SnapshotCache.h"
 
 #include "document/Evaluation.h"
 #include "document/SlideShow.h"
@@ -192,6 +193,8 @@ private:
     int16_t m_averageStatus = kNoAverage;
     bool m_terminating = false;
     bool m_loaded = false;
+    SnapshotCache m_snapshots;  // of the folder the last average came from
+    std::string m_snapshotsFolder;
     double m_averageFirstTime = 0;
     double m_averageLastTime = 0;
 };

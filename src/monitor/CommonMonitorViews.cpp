@@ -16,6 +16,8 @@
 #include "platform/modStringRes.h"
 #include "platform/modUtilities.h"
 
+#include <set>
+
 namespace zel {
 
 namespace {
@@ -107,21 +109,26 @@ bool CommonMonitor::ComputeAverage()
         const ZELHistoryLogCollection& records = m_currentHistory->HistoryLogs();
         if (records.Count() < m_sampleSize)
             return false;
+        if (m_snapshotsFolder != m_currentHistory->Directory()) {
+            m_snapshots.Clear();
+            m_snapshotsFolder = m_currentHistory->Directory();
+        }
         const auto newest = records.Item(1);
         m_averageLastTime = newest->Timestamp();
 
+        // The newest run gives the layout; every run of the sample adds its values.
         auto average = std::make_unique<SlideShow>();
         average->Initialize();
         average->LoadFromFile(newest->Filename());
         average->InitializeSampleSet(m_sampleSize);
+        std::set<std::string> used;
         for (int32_t i = 1; i <= m_sampleSize; ++i) {
             const auto record = records.Item(i);
-            SlideShow sample;
-            sample.Initialize();
-            sample.LoadFromFile(record->Filename());
-            sample.CollectSampleSet(*average, record->Filename());
+            m_snapshots.Load(record->Filename()).CollectSampleSet(*average, record->Filename());
+            used.insert(record->Filename());
             m_averageFirstTime = record->Timestamp();
         }
+        m_snapshots.Keep(used);
         average->CalculateAverage();
         DropShow(m_averageShow);
         m_averageShow = std::move(average);

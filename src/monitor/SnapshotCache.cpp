@@ -1,0 +1,43 @@
+#include "monitor/SnapshotCache.h"
+
+#include "platform/FileSystem.h"
+
+#include <sys/stat.h>
+
+namespace zel {
+
+SnapshotCache::Identity SnapshotCache::IdentityOf(const std::string& file)
+{
+    struct stat info {};
+    if (::stat(fs::NativePath(file).c_str(), &info) != 0)
+        return {};
+    return {static_cast<int64_t>(info.st_size),
+            static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+            static_cast<uint64_t>(info.st_ino), static_cast<uint64_t>(info.st_dev)};
+}
+
+const SlideShow& SnapshotCache::Load(const std::string& file)
+{
+    const Identity identity = IdentityOf(file);
+    const auto found = m_entries.find(file);
+    if (found != m_entries.end() && identity.size >= 0 && found->second.identity == identity)
+        return *found->second.show;
+    if (found != m_entries.end())
+        m_entries.erase(found);
+    auto show = std::make_unique<SlideShow>();
+    show->Initialize();
+    show->LoadFromFile(file);
+    // The file may change while it is read; what was read is kept under the
+    // identity seen before, so a change is noticed at the next use.
+    const SlideShow& loaded = *show;
+    m_entries[file] = Entry{identity, std::move(show)};
+    return loaded;
+}
+
+void SnapshotCache::Keep(const std::set<std::string>& files)
+{
+    for (auto it = m_entries.begin(); it != m_entries.end();)
+        it = files.count(it->first) ? std::next(it) : m_entries.erase(it);
+}
+
+} // namespace zel

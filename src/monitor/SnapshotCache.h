@@ -1,0 +1,46 @@
+// The snapshots of one history folder, kept loaded between two averages, so
+// that averaging after each run loads only what is new. An entry is used
+// only while its file on disk is the one it was loaded from (same path,
+// size, modification time and inode); a changed, replaced or deleted file is
+// loaded afresh or raises its error.
+#pragma once
+
+#include "document/SlideShow.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace zel {
+
+class SnapshotCache {
+public:
+    // The show in the snapshot file. Raises what SlideShow::LoadFromFile
+    // raises when the file has to be read and cannot be.
+    const SlideShow& Load(const std::string& file);
+    // Forgets every snapshot not named here (the records the last average used).
+    void Keep(const std::set<std::string>& files);
+    // Forgets everything; for another folder.
+    void Clear() { m_entries.clear(); }
+    size_t Size() const { return m_entries.size(); }
+
+private:
+    struct Identity {
+        int64_t size = -1;
+        int64_t modified = 0;  // nanoseconds
+        uint64_t inode = 0;
+        uint64_t device = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    static Identity IdentityOf(const std::string& file);
+
+    struct Entry {
+        Identity identity;
+        std::unique_ptr<SlideShow> show;
+    };
+    std::map<std::string, Entry> m_entries;
+};
+
+} // namespace zel
