@@ -4,6 +4,7 @@
 
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
+#include "platform/Guards.h"
 #include "platform/RegEntry.h"
 #include "platform/TextUtil.h"
 #include "platform/modStringRes.h"
@@ -28,15 +29,6 @@ constexpr int16_t kShowShell = 4;
 constexpr int16_t kProgramStart = 0;
 constexpr int16_t kProgramEnd = 1;
 constexpr int16_t kProgramAbort = 2;
-
-template <class Step>
-void IgnoringFailure(Step&& step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
 
 // Element i of the event data; error 9 when the data has none there.
 const Variant& Element(const Variant& vData, size_t i)
@@ -196,16 +188,12 @@ void Monitor::FormClosing(int16_t nLeft, int16_t nTop, int16_t nWidth, int16_t n
 
 void Monitor::ProcessEvent(int16_t iEvent, const Variant& vData)
 {
-    try {
+    ShowingFailure("Monitor.ProcessEvent", [&] {
         if (iEvent == 2)
             ProgramEvent(vData);
         else if (iEvent == 11)
             ReportEvent(vData);
-    } catch (const Error& error) {
-        ShowErrorMessage(error);
-    } catch (const std::exception& error) {
-        ShowErrorMessage(Error(err::kInternalError, "Monitor.ProcessEvent", error.what()));
-    }
+    });
 }
 
 void Monitor::ProgramEvent(const Variant& vData)

@@ -17,6 +17,20 @@ inline TwipsPerPixel TppOf(const QWidget& widget)
     return TwipsPerPixel::FromDpi(widget.logicalDpiX(), widget.logicalDpiY());
 }
 
+// A control named as the window design names it ("cmdNext"); array
+// elements carry their index ("picItem(2)").
+template <class T>
+T* Named(T* control, const QString& name)
+{
+    control->setObjectName(name);
+    return control;
+}
+template <class T>
+T* Named(T* control, const char* name, int index)
+{
+    return Named(control, QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index));
+}
+
 template <class Widget>
 class Control : public Widget {
 public:

@@ -14,6 +14,7 @@
 #include "history/ZELHistory.h"
 #include "hostapi/HostContext.h"
 #include "platform/Error.h"
+#include "platform/Guards.h"
 #include "platform/ErrorNumbers.h"
 #include "platform/RegEntry.h"
 #include "platform/modStringRes.h"
@@ -33,31 +34,6 @@ constexpr int32_t kStatusAborted = 30112;
 constexpr int32_t kPlaceholderShowName = 30115;
 
 constexpr const char* kStationKey = "ZelStation";
-
-// A step whose failure is shown and then left behind; the caller goes on.
-template <class Step>
-bool ReportingFailure(Step&& step)
-{
-    try {
-        step();
-        return true;
-    } catch (const Error& error) {
-        ShowErrorMessage(error);
-    } catch (const std::exception& error) {
-        ShowErrorMessage(Error(err::kInternalError, "CommonMonitor", error.what()));
-    }
-    return false;
-}
-
-// A step whose failure is ignored (teardown, show and hide).
-template <class Step>
-void IgnoringFailure(Step&& step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
 
 void Disable(CommandButton* button, bool hide)
 {
@@ -223,7 +199,7 @@ void CommonMonitor::ShowStart(const std::string& sFile)
 {
     // A failing step is shown; the run goes on without slides and without a record.
     const auto step = [this](auto&& action) {
-        if (!ReportingFailure(action))
+        if (!ShowingFailure("CommonMonitor.ShowStart", action))
             m_showLoaded = false;
     };
     step([&] { m_showLoaded = !sFile.empty(); });

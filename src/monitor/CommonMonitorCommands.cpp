@@ -10,6 +10,7 @@
 #include "controls/PictureBox.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
+#include "platform/Guards.h"
 #include "platform/modStringRes.h"
 #include "platform/modUtilities.h"
 
@@ -87,7 +88,7 @@ void CommonMonitor::HistoryCommand()
     const auto colored = [this](HistoryWindow& window) {
         window.SetColors(m_colorEmpty, m_colorOK, m_colorWarning, m_colorError, kNeutralColor, kWhite);
     };
-    try {
+    const auto pick = [&] {
         bool activeChosen = false;
         if (m_historyCollection) {
             folderWindow = std::make_unique<FormHistorys>();
@@ -114,11 +115,8 @@ void CommonMonitor::HistoryCommand()
             else if (recordWindow && recordWindow->ActiveSelected())
                 ViewActive();
         }
-    } catch (const Error& error) {
-        ShowErrorMessage(error);
-    } catch (const std::exception& error) {
-        ShowErrorMessage(Error(err::kInternalError, "CommonMonitor.HistoryCommand", error.what()));
-    }
+    };
+    ShowingFailure("CommonMonitor.HistoryCommand", pick);
     m_historyFolderWindow = nullptr;
     m_historyRecordWindow = nullptr;
     SetBusyCursor(false);
@@ -142,7 +140,7 @@ void CommonMonitor::DisplaySlide()
     if (!m_window)
         return;
     MonitorWindow& window = *m_window;
-    try {
+    const auto show = [&] {
         if (NoShow()) {
             window.picSlideView->hide();
             for (CommandButton* button :
@@ -174,13 +172,9 @@ void CommonMonitor::DisplaySlide()
             FormatResString(kSlideNumber, {std::to_string(document.CurrentPosition()), std::to_string(count)}));
         window.SetShownSlide(slide.Name(), document.CurrentPosition(), count);
         TitleResize();
-    } catch (const Error& error) {
+    };
+    if (!ShowingFailure("CommonMonitor.DisplaySlide", show))
         SetBusyCursor(false);
-        ShowErrorMessage(error);
-    } catch (const std::exception& error) {
-        SetBusyCursor(false);
-        ShowErrorMessage(Error(err::kInternalError, "CommonMonitor.DisplaySlide", error.what()));
-    }
 }
 
 void CommonMonitor::SetBusyCursor(bool busy)

@@ -1,6 +1,7 @@
 #include "monitor/HistoryWindows.h"
 
 #include "controls/CommandButton.h"
+#include "controls/Control.h"
 #include "controls/FormUtilities.h"
 #include "controls/Label.h"
 #include "controls/PictureBox.h"
@@ -8,7 +9,7 @@
 #include "history/ZELHistoryCollection.h"
 #include "history/ZELHistoryLog.h"
 #include "platform/Error.h"
-#include "platform/ErrorNumbers.h"
+#include "platform/Guards.h"
 #include "platform/Regional.h"
 #include "platform/modStringRes.h"
 #include "platform/modUtilities.h"
@@ -33,18 +34,6 @@ constexpr int32_t Rgb(int r, int g, int b)
     return r + g * 256 + b * 65536;
 }
 
-template <class T>
-T* Named(T* control, const QString& name)
-{
-    control->setObjectName(name);
-    return control;
-}
-
-QString Indexed(const char* name, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
-
 } // namespace
 
 HistoryWindow::HistoryWindow(const QString& name)
@@ -62,10 +51,10 @@ void HistoryWindow::BuildControls()
     picMain = Named(new PictureBox(this), QStringLiteral("picMain"));
     for (int i = 0; i < kPanels; ++i) {
         const auto k = static_cast<size_t>(i);
-        picItem[k] = Named(new PictureBox(picMain, static_cast<int16_t>(i)), Indexed("picItem", i));
-        lblName[k] = Named(new Label(picItem[k]), Indexed("lblName", i));
-        lblStatus[k] = Named(new Label(picItem[k]), Indexed("lblStatus", i));
-        lblDate[k] = Named(new Label(picItem[k], Qt::AlignRight), Indexed("lblDate", i));
+        picItem[k] = Named(new PictureBox(picMain, static_cast<int16_t>(i)), "picItem", i);
+        lblName[k] = Named(new Label(picItem[k]), "lblName", i);
+        lblStatus[k] = Named(new Label(picItem[k]), "lblStatus", i);
+        lblDate[k] = Named(new Label(picItem[k], Qt::AlignRight), "lblDate", i);
         const auto select = [this, i] { Guarded("SelectItem", [&] { SelectItem(i); }); };
         connect(picItem[k], &PictureBox::Click, this, select);
         for (Label* label : {lblName[k], lblStatus[k], lblDate[k]})
@@ -107,13 +96,7 @@ void HistoryWindow::BuildControls()
 
 void HistoryWindow::Guarded(const char* what, const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const Error& error) {
-        ShowErrorMessage(error);
-    } catch (const std::exception& error) {
-        ShowErrorMessage(Error(err::kInternalError, what, error.what()));
-    }
+    ShowingFailure(what, action);
 }
 
 void HistoryWindow::SetColors(int32_t c1, int32_t c2, int32_t c3, int32_t c4, int32_t c5, int32_t c6)
@@ -123,10 +106,7 @@ void HistoryWindow::SetColors(int32_t c1, int32_t c2, int32_t c3, int32_t c4, in
 
 void HistoryWindow::AbortProcessing()
 {
-    try {
-        PostControlClick(cmdCancel);
-    } catch (...) {
-    }
+    IgnoringFailure([this] { PostControlClick(cmdCancel); });
 }
 
 void HistoryWindow::ShowModal()

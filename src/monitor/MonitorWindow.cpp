@@ -3,13 +3,14 @@
 #include "monitor/CommonMonitor.h"
 
 #include "controls/CommandButton.h"
+#include "controls/Control.h"
 #include "controls/FormUtilities.h"
 #include "controls/Label.h"
 #include "controls/LineControl.h"
 #include "controls/PictureBox.h"
 #include "controls/PictureBoxArray.h"
 #include "platform/Error.h"
-#include "platform/ErrorNumbers.h"
+#include "platform/Guards.h"
 #include "platform/modStringRes.h"
 #include "platform/modUtilities.h"
 
@@ -25,13 +26,6 @@ constexpr Qt::WindowFlags kFramedFlags = Qt::Tool | Qt::CustomizeWindowHint | Qt
                                          Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                                          Qt::WindowCloseButtonHint;
 constexpr Qt::WindowFlags kFullScreenFlags = Qt::Tool | Qt::FramelessWindowHint;
-
-template <class T>
-T* Named(T* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 } // namespace
 
@@ -91,7 +85,7 @@ void MonitorWindow::BuildControls()
     cmdHistory = AddButton("cmdHistory", "[History]", true);
     cmdAverage = AddButton("cmdAverage", "[Average]", true);
     for (int i = 0; i < 2; ++i)
-        Line1[static_cast<size_t>(i)] = Named(new LineControl(picToolbar), i == 0 ? "Line1(0)" : "Line1(1)");
+        Line1[static_cast<size_t>(i)] = Named(new LineControl(picToolbar), "Line1", i);
 
     ilTypes = ImageList::Types();
     imlSymbols = ImageList::Symbols();
@@ -106,14 +100,8 @@ std::array<CommandButton*, 12> MonitorWindow::CommandButtons() const
 void MonitorWindow::Guarded(const char* what, const std::function<void()>& action)
 {
     // No error leaves an event handler: it is shown, and the window goes on.
-    try {
-        if (m_controller)
-            action();
-    } catch (const Error& error) {
-        ShowErrorMessage(error);
-    } catch (const std::exception& error) {
-        ShowErrorMessage(Error(err::kInternalError, what, error.what()));
-    }
+    if (m_controller)
+        ShowingFailure(what, action);
 }
 
 void MonitorWindow::WireEvents()
@@ -236,13 +224,9 @@ void MonitorWindow::Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    if (m_controller) {
-        try {
-            m_controller->FormUnload();
-        } catch (...) {
-            // Unloading goes on whatever a step says.
-        }
-    }
+    // Unloading goes on whatever a step says.
+    if (m_controller)
+        IgnoringFailure([this] { m_controller->FormUnload(); });
     m_controller = nullptr;
     hide();
 }
