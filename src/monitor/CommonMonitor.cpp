@@ -123,6 +123,7 @@ void CommonMonitor::Initialize(MonitorOwner& obj, const std::string& sKey, const
     m_slideView = std::make_unique<SlideView>();
     m_slideView->Initialize(window, *window.picSlideView, window.imlSymbols, window.ilTypes);
     m_slideView->SetLocked(true);
+    m_printer.LoadPrinterSettings();
 }
 
 void CommonMonitor::BuildPlaceholderShow()

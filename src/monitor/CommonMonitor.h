@@ -5,6 +5,7 @@
 // into the history, lays the window out and carries out the toolbar's commands.
 #pragma once
 
+#include "monitor/DisplayPrinter.h"
 #include "monitor/HistoryWindows.h"
 #include "monitor/ScreenRes.h"
 #include "monitor/SiblingMonitors.h"
@@ -158,6 +159,7 @@ private:
     std::shared_ptr<ZELHistory> m_currentHistory;
     std::shared_ptr<ZELHistoryLog> m_viewedRecord;
     SiblingMonitors m_siblings;
+    DisplayPrinter m_printer;
     QPointer<FormHistorys> m_historyFolderWindow;
     QPointer<FormHistory> m_historyRecordWindow;
     int m_commandDepth = 0;  // toolbar commands running, nested in modal windows

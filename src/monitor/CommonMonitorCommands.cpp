@@ -68,6 +68,8 @@ void CommonMonitor::RunCommand(const std::string& sKey)
             HistoryCommand();
         else if (sKey == "Average")
             AverageCommand();
+        else if (sKey == "Print" && m_window)
+            m_printer.PrintDisplay(*m_window->picMain, *m_window->picPrint, *m_window);
         else if (sKey == "Help" && document)
             ShowSlideShowHelp(document->HelpFile(), document->ActiveHelpTopic());
 
