@@ -34,8 +34,6 @@ namespace zel {
 namespace {
 
 constexpr const char* kSource = "DisplayPrinter.PrintDisplay";
-// The classic "printer error" number.
-constexpr int32_t kPrinterError = 482;
 
 // Qt's CUPS engine passes this property's name/value list on to the job as
 // CUPS options; Qt's own print dialog sets it the same way. Other engines
@@ -280,18 +278,18 @@ void DisplayPrinter::PrintPicture(QPrinter& printer, const PictureBox& picPrint,
     if (picture.isNull() || picMain.width() <= 0)
         throw Error(err::kInvalidPicture, kSource, "There is no picture to print");
     if (!printer.isValid() || (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()))
-        throw Error(kPrinterError, kSource,
+        throw Error(err::kPrinterError, kSource,
                     "There is no printer to print on: no default printer, and none named \"" +
                         m_settings.PrinterDevice + "\"");
     QPainter painter;
     if (!painter.begin(&printer))
-        throw Error(kPrinterError, kSource, "The printer " + printer.printerName().toStdString() + " cannot print");
+        throw Error(err::kPrinterError, kSource, "The printer " + printer.printerName().toStdString() + " cannot print");
     // The printable width (times the zoom), the height in the window's proportions.
     const double width = printer.width() * (m_zoom / 100.0);
     const double height = width * picMain.height() / picMain.width();
     painter.drawImage(QRectF(0, 0, width, height), picture);
     if (!painter.end() || printer.printerState() == QPrinter::Error)
-        throw Error(kPrinterError, kSource,
+        throw Error(err::kPrinterError, kSource,
                     "The printer " + printer.printerName().toStdString() + " failed to print the page");
 }
 

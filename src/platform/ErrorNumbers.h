@@ -19,6 +19,7 @@ constexpr int32_t kObjectNotSet = 91;  // a window or object the operation needs
 constexpr int32_t kInvalidUseOfNull = 94;
 constexpr int32_t kCannotCreateObject = 429;
 constexpr int32_t kInvalidPicture = 481;  // a picture file the graphics components cannot read
+constexpr int32_t kPrinterError = 482;    // no printer to print on, or one that cannot print
 
 constexpr int32_t kBlockStructure = 1001;   // structure of block text files
 constexpr int32_t kBlockSyntax = 5000;      // block reader, key creation, history folders
