@@ -1,4 +1,9 @@
+#include "MonitorFixture.h"
+
+#include "controls/CommandButton.h"
+#include "monitor/CommonMonitor.h"
 #include "monitor/DisplayPrinter.h"
+#include "monitor/MonitorWindow.h"
 
 #include "controls/PictureBox.h"
 #include "controls/ScreenCapture.h"
@@ -467,6 +472,40 @@ TEST_F(DisplayPrinterTest, PrintsOnTheChosenCupsQueueInTheAskedOrientationAndPap
         for (const std::string& option : row.options)
             EXPECT_NE(options.find(option), std::string::npos) << option << " missing from " << options;
     }
+}
+
+// The monitor's own Print button at the end of an out-of-tolerance run: the
+// window as the operator sees it comes out of the chosen queue, its title
+// panel in the error colour across the top of the page.
+TEST_F(MonitorTest, PrintButtonPrintsTheMonitorWindowOnTheChosenQueue)
+{
+    std::optional<CupsServer> cups;
+    ZEL_START_CUPS_OR_SKIP(cups);
+    const auto output = cups->AddPdfQueue("ZelMonitorPdf");
+    Set("ZelStation", "PrinterDevice", "ZelMonitorPdf");
+    Set("ZelStation", "PrinterOrientation", "2");
+    Set(std::string(kUserKey) + "\\Layout\\ZELMonitor", "Position", "0|0|12000|6000");
+    ASSERT_TRUE(Initialize());
+    Start();
+    ReportBore(0.2);
+    End();
+    zel::MonitorWindow& window = *monitor->Controller()->Window();
+    ASSERT_TRUE(window.cmdPrint->isEnabled());
+    window.cmdPrint->click();
+    ASSERT_TRUE(cups->WaitForFinishedJobs("ZelMonitorPdf", 1, std::chrono::seconds(20))) << cups->Log();
+    EXPECT_TRUE(boxes.Requests().empty());
+    const PdfPage page = DescribePdf(output);
+    EXPECT_EQ(page.pages, 1);
+    QImage sheet = RenderPdf(output).transformed(QTransform().rotate(90));  // landscape, read upright
+    ASSERT_FALSE(sheet.isNull());
+    const double scale = sheet.width() / static_cast<double>(window.picMain->width());
+    const QPoint inTitle(zel::RoundHalfEven(window.picTitle->width() / 2.0 * scale),
+                         zel::RoundHalfEven(window.picTitle->height() * 0.6 * scale));
+    EXPECT_TRUE(Near(sheet.pixelColor(inTitle), Qt::red)) << sheet.pixelColor(inTitle).name().toStdString();
+    // Below the printed window the page stays white.
+    const int below = zel::RoundHalfEven(window.picMain->height() * scale) + 10;
+    if (below < sheet.height())
+        EXPECT_TRUE(Near(sheet.pixelColor(sheet.width() / 2, below), Qt::white));
 }
 
 } // namespace
