@@ -67,5 +67,6 @@ void AddShowRenderCommand(CLI::App& show);       // CmdRender.cpp
 void AddPictureCommands(CLI::App& picture);      // CmdPicture.cpp
 void AddEvaluationCommands(CLI::App& zelmon);    // CmdEvaluate.cpp: evaluate, average
 void AddHistoryCommands(CLI::App& history);      // CmdHistory.cpp
+void AddRunCommand(CLI::App& zelmon);            // CmdRun.cpp
 
 } // namespace zelmon

@@ -52,6 +52,7 @@ void BuildCommandLine(CLI::App& zelmon)
     AddPictureCommands(AddGroup(zelmon, "picture", "metafile and bitmap pictures"));
     AddEvaluationCommands(zelmon);
     AddHistoryCommands(AddGroup(zelmon, "history", "the inspection history"));
+    AddRunCommand(zelmon);
 }
 
 std::string Joined(const std::string& first, const std::string& second)
