@@ -1,12 +1,16 @@
 // Sending the monitor window to the back, on a private X server with and
 // without a window manager: the monitor's process (SendToBackProbe) lowers its
-// window, while this process owns the other applications' windows and reads
-// the stacking order and the focus afterwards.
+// window, or shows the real monitor window whose title panel is clicked, while
+// this process owns the other applications' windows and reads the stacking
+// order, the focus and the pixels on the screen afterwards.
+#include "MonitorFixture.h"
+
 #include "monitor/modSendToBack.h"
 #include "support/TestSupport.h"
 #include "support/XvfbServer.h"
 
 #include <QProcess>
+#include <QRect>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -18,7 +22,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iomanip>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -42,6 +48,23 @@ struct FreeWithStd {
 bool Contains(const std::vector<xcb_window_t>& windows, xcb_window_t window)
 {
     return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+// The colour most of the pixels have; 0 when there are none.
+uint32_t MostCommon(const std::vector<uint32_t>& colours)
+{
+    std::map<uint32_t, size_t> counts;
+    for (const uint32_t colour : colours)
+        ++counts[colour];
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? 0 : most->first;
+}
+
+std::string Describe(const QRect& rect)
+{
+    return std::to_string(rect.width()) + "x" + std::to_string(rect.height()) + " at " + std::to_string(rect.x()) +
+           "," + std::to_string(rect.y());
 }
 
 // A connection of this process to the test's X server; the windows it
@@ -138,6 +161,58 @@ public:
         return {children, children + xcb_query_tree_children_length(tree.get())};
     }
 
+    // Mapped, with every ancestor mapped too.
+    bool Viewable(xcb_window_t window) const
+    {
+        xcb_connection_t* const c = m_connection.get();
+        const std::unique_ptr<xcb_get_window_attributes_reply_t, FreeWithStd> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    // The window's rectangle on the root window, its border left out; empty
+    // when the window is gone.
+    QRect Geometry(xcb_window_t window) const
+    {
+        xcb_connection_t* const c = m_connection.get();
+        const std::unique_ptr<xcb_get_geometry_reply_t, FreeWithStd> geometry(
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+        const std::unique_ptr<xcb_translate_coordinates_reply_t, FreeWithStd> origin(xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, window, m_root, 0, 0), nullptr));
+        if (!geometry || !origin)
+            return {};
+        return {origin->dst_x, origin->dst_y, geometry->width, geometry->height};
+    }
+
+    QRect Screen() const
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection.get())).data;
+        return {0, 0, screen->width_in_pixels, screen->height_in_pixels};
+    }
+
+    // The colours (0xRRGGBB) the window shows in `area` (window coordinates),
+    // row by row; empty when the server refuses. The test's Xvfb has a 24-bit
+    // true-colour screen, so each pixel comes as four bytes in this machine's
+    // order, red in the third.
+    std::vector<uint32_t> Colours(xcb_window_t window, const QRect& area) const
+    {
+        xcb_connection_t* const c = m_connection.get();
+        const std::unique_ptr<xcb_get_image_reply_t, FreeWithStd> image(xcb_get_image_reply(
+            c,
+            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(area.x()),
+                          static_cast<int16_t>(area.y()), static_cast<uint16_t>(area.width()),
+                          static_cast<uint16_t>(area.height()), ~0u),
+            nullptr));
+        const size_t count = static_cast<size_t>(area.width()) * static_cast<size_t>(area.height());
+        if (!image || image->depth != 24 || static_cast<size_t>(xcb_get_image_data_length(image.get())) != 4 * count)
+            return {};
+        std::vector<uint32_t> colours(count);
+        std::memcpy(colours.data(), xcb_get_image_data(image.get()), 4 * count);
+        for (uint32_t& colour : colours)
+            colour &= 0xFFFFFF;
+        return colours;
+    }
+
     xcb_window_t Focus() const
     {
         xcb_connection_t* const c = m_connection.get();
@@ -172,20 +247,25 @@ private:
 };
 
 // The monitor's process on the X server; killed when the object goes away.
+// It inherits this process's environment, the settings store included.
 class MonitorProcess {
 public:
+    // A plain window titled "monitor" stands for the monitor window.
     MonitorProcess(const std::string& display, bool ownWindowBelow)
+        : MonitorProcess(display, ownWindowBelow ? QStringList{"--own-below"} : QStringList{})
     {
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", QString::fromStdString(display));
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        m_process.setProcessEnvironment(environment);
-        m_process.start(ZEL_BIN_DIR "/sendtoback_probe",
-                        ownWindowBelow ? QStringList{"--own-below"} : QStringList{});
-        const QStringList shown = ReadLine().split(' ');
-        if (shown.size() != 2 || shown[0] != "shown")
-            throw std::runtime_error("the monitor process did not show its windows: " + Errors());
-        m_monitor = shown[1].toUInt();
+    }
+
+    // The real monitor window, shown by a run of `settingsFile`.
+    MonitorProcess(const std::string& display, const std::string& monitorKey, const std::string& userKey,
+                   const std::string& settingsFile)
+        : MonitorProcess(display, {"--monitor", QString::fromStdString(monitorKey), QString::fromStdString(userKey),
+                                   QString::fromStdString(settingsFile)})
+    {
+        const QStringList title = ReadLine().split(' ');
+        if (title.size() != 5 || title[0] != "title")
+            throw std::runtime_error("the monitor process did not tell where the title panel is: " + Errors());
+        m_titlePanel = QRect(title[1].toInt(), title[2].toInt(), title[3].toInt(), title[4].toInt());
     }
 
     ~MonitorProcess()
@@ -196,16 +276,38 @@ public:
         m_process.waitForFinished(1000);
     }
 
-    void SendToBottom()
-    {
-        m_process.write("lower\n");
-        if (ReadLine() != "lowered")
-            throw std::runtime_error("the monitor process did not lower its window: " + Errors());
-    }
+    void SendToBottom() { Request("lower", "lowered"); }
+    // Clicks the title panel of the real monitor window.
+    void ClickTitle() { Request("click-title", "clicked"); }
 
     xcb_window_t Monitor() const { return m_monitor; }
+    // The title panel within the real monitor window, in pixels.
+    const QRect& TitlePanel() const { return m_titlePanel; }
 
 private:
+    MonitorProcess(const std::string& display, const QStringList& arguments)
+    {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", QString::fromStdString(display));
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        m_process.setProcessEnvironment(environment);
+        m_process.start(ZEL_BIN_DIR "/sendtoback_probe", arguments);
+        const QStringList shown = ReadLine().split(' ');
+        if (shown.size() != 2 || shown[0] != "shown")
+            throw std::runtime_error("the monitor process did not show its windows: " + Errors());
+        m_monitor = shown[1].toUInt();
+    }
+
+    // Sends a command and waits for its answer.
+    void Request(const QString& command, const QString& answer)
+    {
+        m_process.write((command + "\n").toUtf8());
+        const QString answered = ReadLine();
+        if (answered != answer)
+            throw std::runtime_error("the monitor process answered \"" + answered.toStdString() + "\" to \"" +
+                                     command.toStdString() + "\": " + Errors());
+    }
+
     QString ReadLine()
     {
         while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
@@ -217,6 +319,7 @@ private:
 
     QProcess m_process;
     xcb_window_t m_monitor = XCB_WINDOW_NONE;
+    QRect m_titlePanel;
 };
 
 struct StackingCase {
@@ -307,6 +410,45 @@ TEST(SendToBottomTest, UnderAWindowManagerAsksItToLowerTheWindowAndActivateTheTa
     })) << "the monitor window is not at the bottom";
     EXPECT_TRUE(XClient::WaitUntil([&] { return others.ActiveWindow() == titled && others.Focus() == titled; }))
         << "active " << others.ActiveWindow() << ", focus " << others.Focus() << ", expected " << titled;
+}
+
+// The real monitor: its process plays the host on the settings store this
+// fixture writes, and an operator clicks its title panel.
+using SendToBottomMonitorWindowTest = zeltest::MonitorTest;
+
+TEST_F(SendToBottomMonitorWindowTest, ClickingTheTitleOfTheShownRunSendsItToTheBottomAndFocusesTheWindowBelow)
+{
+    ZEL_REQUIRE_XVFB();
+    const zeltest::XvfbServer server;
+    XClient others(server.Display());
+    const xcb_window_t editor = others.Create({"Editor"});
+    MonitorProcess monitorProcess(server.Display(), zeltest::kMonitorKey, zeltest::kUserKey, zeltest::kFlangeSettings);
+    const xcb_window_t window = monitorProcess.Monitor();
+
+    ASSERT_TRUE(others.Viewable(window)) << "the monitor window is not on the screen";
+    const QRect onScreen = others.Geometry(window);
+    EXPECT_FALSE(onScreen.isEmpty());
+    EXPECT_TRUE(others.Screen().contains(onScreen))
+        << "the monitor window lies at " << Describe(onScreen) << ", outside the screen";
+    const QRect title = monitorProcess.TitlePanel();
+    ASSERT_FALSE(title.isEmpty());
+    ASSERT_TRUE(QRect(QPoint(0, 0), onScreen.size()).contains(title))
+        << "title panel " << Describe(title) << " in a window of " << Describe(onScreen);
+    // Nothing is measured yet, so the panel shows the colour of an empty run.
+    constexpr uint32_t kCyan = 0x00FFFF;
+    uint32_t shown = 0;
+    EXPECT_TRUE(XClient::WaitUntil([&] {
+        shown = MostCommon(others.Colours(window, title));
+        return shown == kCyan;
+    })) << "the title panel shows mostly the colour #" << std::hex << std::setw(6) << std::setfill('0') << shown;
+    ASSERT_NE(others.Focus(), editor);
+
+    monitorProcess.ClickTitle();
+
+    const auto stack = others.Stack();
+    ASSERT_FALSE(stack.empty());
+    EXPECT_EQ(stack.front(), window) << "the monitor window is not at the bottom";
+    EXPECT_EQ(others.Focus(), editor) << "the focus did not go to the window below";
 }
 
 TEST(SendToBottomTest, WithoutAWindowSystemItOnlyLowersAndNeverFails)
