@@ -2,6 +2,7 @@
 
 #include "platform/ErrorNumbers.h"
 #include "player/ComponentWindows.h"
+#include "player/StationActions.h"
 #include "player/WindowTrace.h"
 #include "scenario/ScenarioInspectionData.h"
 
@@ -39,13 +40,15 @@ void CloseModal(QWidget& modal)
 } // namespace
 
 ScenarioPlayer::ScenarioPlayer(std::string scenarioText, ScenarioTarget& target,
-                               scenario::ScenarioInspectionData& data, JsonLineWriter& out, PlayerOptions options)
+                               scenario::ScenarioInspectionData& data, JsonLineWriter& out, PlayerOptions options,
+                               StationActions* station)
     : m_text(std::move(scenarioText)),
       m_lines(m_text),
       m_target(target),
       m_data(data),
       m_out(out),
       m_options(std::move(options)),
+      m_station(station),
       m_input(m_order)
 {
     if (m_options.snapshotFolder)
@@ -128,6 +131,20 @@ void ScenarioPlayer::Deliver(const scenario::Event& event, int line)
             } else if constexpr (std::is_same_v<E, scenario::CloseEvent>) {
                 if (auto reason = m_input.Close(e))
                     Ignored(line, e.window.empty() ? Json::object() : Json{{"window", e.window}}, *reason);
+            } else if constexpr (std::is_same_v<E, scenario::TickEvent>) {
+                AtStation(line, {{"event", "tick"}}, [&](StationActions& station) { return station.Tick(e.seconds); });
+            } else if constexpr (std::is_same_v<E, scenario::EditPropertiesEvent>) {
+                AtStation(line, {{"event", "editProperties"}},
+                          [&](StationActions& station) { return station.EditProperties(e.key); });
+            } else if constexpr (std::is_same_v<E, scenario::EditPIFEvent>) {
+                AtStation(line, {{"event", "editPIF"}},
+                          [&](StationActions& station) { return station.EditPIF(e.dir, e.file); });
+            } else if constexpr (std::is_same_v<E, scenario::DialogAnswer>) {
+                AtStation(line, {{"answer", e.kind == scenario::DialogKind::Colour ? "colour" : "file"}},
+                          [&](StationActions& station) {
+                              station.Queue(e);
+                              return std::optional<std::string>();
+                          });
             } else {
                 static_assert(!sizeof(E), "every scenario event is delivered");
             }
@@ -141,6 +158,17 @@ void ScenarioPlayer::Ignored(int line, Json what, const std::string& reason)
     ignored.update(what);
     ignored["reason"] = reason;
     m_out.Write({{"ignored", std::move(ignored)}});
+}
+
+void ScenarioPlayer::AtStation(int line, Json what,
+                               const std::function<std::optional<std::string>(StationActions&)>& action)
+{
+    if (!m_station) {
+        Ignored(line, std::move(what), "no station in this run");
+        return;
+    }
+    if (const std::optional<std::string> reason = action(*m_station))
+        Ignored(line, std::move(what), *reason);
 }
 
 void ScenarioPlayer::OnIdle()

@@ -1,6 +1,7 @@
 // Plays a scenario into a component on the event loop, one line per timer
 // tick, as a host and an operator would: host events, messages, clicks, keys
-// and the close box. A line that opens a modal window does not hold the
+// and the close box, and at the station the status window's clock and the
+// settings dialogs with the answers of their standard dialogs. A line that opens a modal window does not hold the
 // player up: the following lines are delivered inside that window's event
 // loop, so a scenario drives modal windows as a person does. After the last
 // line the component is terminated.
@@ -18,6 +19,7 @@
 #include <QEventLoop>
 #include <QObject>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,6 +28,8 @@ class ScenarioInspectionData;
 }
 
 namespace zel::player {
+
+class StationActions;
 
 struct PlayerOptions {
     // After each line, print the trace of the component's windows.
@@ -40,9 +44,11 @@ class ScenarioPlayer : public QObject {
 public:
     // Everything passed in must outlive the player. Create it before the
     // component shows a window, so that it knows which window is in front.
-    // A snapshot folder that cannot be created raises error 76.
+    // A snapshot folder that cannot be created raises error 76. Without
+    // station actions the lines that need them (tick, editProperties,
+    // editPIF, answers) are ignored with the reason.
     ScenarioPlayer(std::string scenarioText, ScenarioTarget& target, scenario::ScenarioInspectionData& data,
-                   JsonLineWriter& out, PlayerOptions options);
+                   JsonLineWriter& out, PlayerOptions options, StationActions* station = nullptr);
     ~ScenarioPlayer() override;
     ScenarioPlayer(const ScenarioPlayer&) = delete;
     ScenarioPlayer& operator=(const ScenarioPlayer&) = delete;
@@ -69,6 +75,8 @@ private:
     void Stop(Error error);
     void Finish();
     void Ignored(int line, Json what, const std::string& reason);
+    // A station action, or the reason it is not done.
+    void AtStation(int line, Json what, const std::function<std::optional<std::string>(StationActions&)>& action);
 
     std::string m_text;
     scenario::LineCursor m_lines;
@@ -76,6 +84,7 @@ private:
     scenario::ScenarioInspectionData& m_data;
     JsonLineWriter& m_out;
     PlayerOptions m_options;
+    StationActions* m_station;
     std::optional<WindowSnapshots> m_snapshots;
     WindowOrder m_order;
     OperatorInput m_input;

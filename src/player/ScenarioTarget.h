@@ -1,12 +1,13 @@
 // The component a scenario drives, as the player sees it: the host's event
 // and message entry points and Terminate. ComponentTarget adapts any
-// component offering those members (Monitor, StatusMonitor), so the player
-// needs none of their headers.
+// component offering those members (Monitor, StatusMonitor); a TargetGroup
+// feeds several.
 #pragma once
 
 #include "platform/Variant.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace zel::player {
 
@@ -30,6 +31,34 @@ public:
 
 private:
     Component& m_component;
+};
+
+// Several components fed the same host events and messages in the order
+// they were added, as a host feeds every monitor registered for an event;
+// terminated in the opposite order.
+class TargetGroup : public ScenarioTarget {
+public:
+    // target must outlive the group.
+    void Add(ScenarioTarget& target) { m_targets.push_back(&target); }
+
+    void ProcessEvent(int16_t iEvent, const Variant& vData) override
+    {
+        for (ScenarioTarget* target : m_targets)
+            target->ProcessEvent(iEvent, vData);
+    }
+    void ProcessMessage(int16_t iEvent, const Variant& vData) override
+    {
+        for (ScenarioTarget* target : m_targets)
+            target->ProcessMessage(iEvent, vData);
+    }
+    void Terminate() override
+    {
+        for (auto target = m_targets.rbegin(); target != m_targets.rend(); ++target)
+            (*target)->Terminate();
+    }
+
+private:
+    std::vector<ScenarioTarget*> m_targets;
 };
 
 } // namespace zel::player

@@ -1,7 +1,7 @@
 // The events of a scenario: what a host does during an inspection (a part
-// program starts, features are reported, the program ends) and what an
-// operator does at the windows (clicks, keys, the close box), one JSON object
-// per line. The player and the command-line host read them; a report also
+// program starts, features are reported, the program ends), what an
+// operator does at the windows (clicks, keys, the close box) and the
+// answers of the standard dialogs, one JSON object per line. The player and the command-line host read them; a report also
 // feeds the scenario's inspection data component.
 #pragma once
 
@@ -76,8 +76,40 @@ struct RawEvent {
     std::vector<Variant> data;
 };
 
+// The status window's clock moves on by `seconds`, then its timer runs once,
+// so a scenario shows the elapsed time of a long run without waiting.
+struct TickEvent {
+    int32_t seconds = 0;
+};
+
+// The host's configuration screen opens the monitor properties window for
+// a monitor's settings key.
+struct EditPropertiesEvent {
+    std::string key;
+};
+
+// The host's configuration screen opens the (modal) slide-show setup window
+// for a part program: its folder and its settings file.
+struct EditPIFEvent {
+    std::string dir;
+    std::string file;
+};
+
+// The standard dialogs a scenario answers.
+enum class DialogKind : int16_t { Colour = 0, File = 1 };
+
+// The answer to the next standard dialog of its kind, given on a line of its
+// own ({"answer":"colour","value":255}) before the click that opens it.
+struct DialogAnswer {
+    DialogKind kind = DialogKind::Colour;
+    bool cancel = false;
+    int32_t colour = 0;  // red in the low byte
+    std::string path;    // the file chosen, as the host writes paths
+};
+
 using Event = std::variant<StartEvent, EndEvent, AbortEvent, RestartEvent, MessageEvent, WaitEvent, ReportEvent,
-                           ClickEvent, KeyEvent, CloseEvent, RawEvent>;
+                           ClickEvent, KeyEvent, CloseEvent, RawEvent, TickEvent, EditPropertiesEvent, EditPIFEvent,
+                           DialogAnswer>;
 
 // An event and the line of the scenario file it came from.
 struct Line {

@@ -236,6 +236,26 @@ Report ReadReport(const FieldReader& fields)
     return report;
 }
 
+DialogAnswer ReadAnswer(const FieldReader& fields)
+{
+    DialogAnswer answer;
+    const std::string kind = fields.String("answer", true);
+    if (kind == "colour")
+        answer.kind = DialogKind::Colour;
+    else if (kind == "file")
+        answer.kind = DialogKind::File;
+    else
+        fields.Fail("answer", "names no known dialog: \"" + kind + "\" (colour or file)");
+    answer.cancel = fields.Boolean("cancel");
+    if (answer.cancel)
+        return answer;
+    if (answer.kind == DialogKind::Colour)
+        answer.colour = fields.RequiredInteger("value", 0, 0xFFFFFF);
+    else if ((answer.path = fields.String("path", true)).empty())
+        fields.Fail("path", "must name a file (or give \"cancel\":true)");
+    return answer;
+}
+
 } // namespace
 
 Event ParseLine(std::string_view jsonLine, int lineNumber)
@@ -248,6 +268,8 @@ Event ParseLine(std::string_view jsonLine, int lineNumber)
         throw Error(err::kScenarioSyntax, "Scenario", where + "not a JSON object");
 
     const FieldReader fields(object, lineNumber);
+    if (fields.Find("answer"))
+        return ReadAnswer(fields);
     const std::string name = fields.String("event", true);
     if (name == "report")
         return ReportEvent{ReadReport(fields)};
@@ -269,6 +291,12 @@ Event ParseLine(std::string_view jsonLine, int lineNumber)
         return fields.KeyPress("key");
     if (name == "close")
         return CloseEvent{fields.Name("window", false, false)};
+    if (name == "tick")
+        return TickEvent{fields.RequiredInteger("seconds", 0, std::numeric_limits<int32_t>::max())};
+    if (name == "editProperties")
+        return EditPropertiesEvent{fields.String("key", true)};
+    if (name == "editPIF")
+        return EditPIFEvent{fields.String("dir"), fields.String("file", true)};
     if (name == "event")
         return RawEvent{static_cast<int16_t>(fields.RequiredInteger("id", INT16_MIN, INT16_MAX)), fields.Data("data")};
     fields.Fail("event", "names no known event: \"" + name + "\"");
