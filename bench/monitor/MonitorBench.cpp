@@ -64,6 +64,14 @@ struct Station {
         zelbench::LargeShow().SaveToBinary(show);
         settingsFile = (folder / "PART.INI").string();
         std::ofstream(settingsFile) << "[SlideShow]\r\nFile=" << show << "\r\n";
+        Restart();
+    }
+    // A monitor initialised afresh on the current settings.
+    void Restart()
+    {
+        if (monitor->Controller())
+            monitor->Terminate();
+        monitor = std::make_shared<zel::Monitor>();
         monitor->Initialize("Monitors\\Bench", context);
         QObject::connect(monitor->Controller()->Window()->picIconView, &zel::PictureBoxArray::Paint,
                          [this](int16_t, QPainter&) { ++iconPaints; });
@@ -140,9 +148,48 @@ void BM_EndFilingTheRun(benchmark::State& state)
     }
 }
 
+// One snapshot of the large show loaded, the unit the end of a run is measured in.
+void BM_SnapshotLoad(benchmark::State& state)
+{
+    Station& station = TheStation();
+    const std::string snapshot = (station.folder / "large.sld").string();
+    for (auto _ : state) {
+        zel::SlideShow show;
+        show.Initialize();
+        show.LoadFromFile(snapshot);
+        benchmark::DoNotOptimize(show.Slides().Count());
+    }
+}
+
+// The end of a run averaging the last 50 runs: the snapshot and History.log
+// written, then the average of 50 snapshots, 48 of them kept loaded from the
+// ends before.
+void BM_EndAveragingFifty(benchmark::State& state)
+{
+    Station& station = TheStation();
+    Set("ZelStation", "SampleSize", "50");
+    Set("ZelStation", "HistoryMaxParts", "60");
+    station.Restart();
+    for (int i = 0; i < 50; ++i) {
+        station.Start();
+        station.End();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        station.Start();
+        state.ResumeTiming();
+        station.End();
+    }
+    state.counters["average_status"] = station.monitor->Controller()->AverageStatus();
+    Set("ZelStation", "SampleSize", "");
+    station.Restart();
+}
+
 BENCHMARK(BM_ReportToRepaintedIcon)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartToFirstSlidePainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EndFilingTheRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndAveragingFifty)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
