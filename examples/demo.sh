@@ -34,6 +34,19 @@ ls -1 "$SLIDES" | sed 's/^/  /'
 
 echo
 bash "$EXAMPLES/demo-history.sh" "$ZELMON" "$RUN"
+
+# The monitor itself, driven by the project's own host as a CMM host drives
+# it: the same flange run, filed into the same history by the monitor.
+MONITOR_SHOTS="$DATA/demo/monitor"
+rm -rf "$MONITOR_SHOTS"
+"$ZELMON" reg set ZelStation HistoryDirectory "$DATA/history"
+"$ZELMON" reg set 'Monitors\ZELMonitor' Name 'FL-200 demo'
+"$ZELMON" reg set 'Users\Operator\Layout\ZELMonitor' Position '0|0|12000|7200'
+echo
+echo "== The monitor playing the inspection: every call it makes on the host"
+"$ZELMON" run "$EXAMPLES/scenarios/FL200-run.jsonl" --snapshots "$MONITOR_SHOTS" | sed 's/^/  /'
+echo "  the monitor window after each line: $MONITOR_SHOTS"
+echo "  to watch it live:  ZELMON_REGISTRY=$ZELMON_REGISTRY $ZELMON run $EXAMPLES/scenarios/FL200-run.jsonl --display --pace 300"
 echo
 echo "  evaluated run:     $RUN"
 echo "  slide images:      $SLIDES"
