@@ -1,20 +1,25 @@
-// zelmon run: the project's own host. Creates a monitor, initialises it with
-// a host context that prints every call the monitor makes on the host, plays
-// a scenario's lines into it on the event loop (host events, messages and an
-// operator's clicks and keys) and terminates it. Offscreen unless --display.
+// zelmon run: the project's own host. Creates a monitor (and with --status a
+// status monitor), initialises it with a host context that prints every call
+// the monitor makes on the host, plays a scenario's lines into it on the
+// event loop (host events, messages, an operator's clicks and keys, the
+// status window's clock, the settings dialogs and the answers of their
+// standard dialogs) and terminates it. Offscreen unless --display.
 #include "Command.h"
 #include "CommandSupport.h"
 
 #include "components/Monitor.h"
+#include "components/StatusMonitor.h"
 #include "controls/ScreenCapture.h"
 #include "graphics/GraphicsComponents.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/FileSystem.h"
 #include "platform/Variant.h"
+#include "player/JsonHostApplication.h"
 #include "player/JsonHostContext.h"
 #include "player/JsonLineWriter.h"
 #include "player/JsonMessageBox.h"
 #include "player/ScenarioPlayer.h"
+#include "player/StationActions.h"
 #include "scenario/ScenarioInspectionData.h"
 
 #include <QApplication>
@@ -32,6 +37,8 @@ struct RunOptions {
     std::string scenario;
     std::string key = "Monitors\\ZELMonitor";
     std::string userKey = "Users\\Operator";
+    // The status monitor's settings key; none: no status monitor.
+    std::optional<std::string> statusKey;
     bool trace = false;
     std::optional<std::string> snapshots;
     int pace = 0;
@@ -95,21 +102,37 @@ int Run(const RunOptions& options)
     zel::RegisterGraphicsComponents();
     zel::RegisterScreenCapture();
     zel::RegisterMonitorComponents();
+    zel::player::JsonLineWriter out(std::cout);
+    zel::player::JsonHostApplication::Register(out);
+    // The status window's clock moves only with the scenario's ticks, so a
+    // run shows the same elapsed times however fast it plays.
+    zel::player::StationActions station(out, HostLanguage(options));
+    zel::ComponentRegistry::Instance().Register(zel::kStatusMonitorProgId, [clock = station.Clock()] {
+        return std::make_shared<zel::StatusMonitor>(clock);
+    });
     auto data = std::make_shared<zel::scenario::ScenarioInspectionData>();
     zel::scenario::ScenarioInspectionData::Register(data);
 
-    zel::player::JsonLineWriter out(std::cout);
     const zel::player::JsonMessageBox boxes(out);
     auto context = std::make_shared<zel::player::JsonHostContext>(
         out, zel::player::HostSettings{"CMM1", options.userKey, HostLanguage(options)});
     auto monitor = zel::ComponentRegistry::Instance().CreateAs<zel::Monitor>(zel::kMonitorProgId);
-    zel::player::ComponentTarget<zel::Monitor> target(*monitor);
+    zel::player::ComponentTarget<zel::Monitor> monitorTarget(*monitor);
+    zel::player::TargetGroup target;
+    target.Add(monitorTarget);
+    std::shared_ptr<zel::StatusMonitor> status;
+    std::optional<zel::player::ComponentTarget<zel::StatusMonitor>> statusTarget;
+    if (options.statusKey) {
+        status = zel::ComponentRegistry::Instance().CreateAs<zel::StatusMonitor>(zel::kStatusMonitorProgId);
+        target.Add(statusTarget.emplace(*status));
+        station.SetStatusMonitor(status.get());
+    }
     zel::player::PlayerOptions playing;
     playing.trace = options.trace;
     playing.snapshotFolder = options.snapshots;
     playing.paceMs = options.pace;
     // Before Initialize: a stored Visible flag shows the window there already.
-    zel::player::ScenarioPlayer player(std::move(scenario), target, *data, out, std::move(playing));
+    zel::player::ScenarioPlayer player(std::move(scenario), target, *data, out, std::move(playing), &station);
 
     const bool initialized = monitor->Initialize(options.key, context);
     out.Write({{"initialize", initialized}});
@@ -118,6 +141,17 @@ int Run(const RunOptions& options)
         std::cerr << "zelmon run: the monitor could not be initialised with the key " << options.key
                   << "; no line was played\n";
         return 1;
+    }
+    if (status) {
+        const bool statusInitialized = status->Initialize(*options.statusKey, context);
+        out.Write({{"initialize", statusInitialized}, {"status", *options.statusKey}});
+        if (!statusInitialized) {
+            status->Terminate();
+            monitor->Terminate();
+            std::cerr << "zelmon run: the status monitor could not be initialised with the key "
+                      << *options.statusKey << "; no line was played\n";
+            return 1;
+        }
     }
     if (const std::optional<zel::Error> error = player.Run()) {
         std::cerr << error->Report() << "\n";
@@ -142,6 +176,9 @@ void AddRunCommand(CLI::App& zelmon)
         ->type_name("KEY");
     AddTextOption(run, "--user-key", options.userKey,
                   "the operator's settings key, which holds the window layout (default: Users\\Operator)")
+        ->type_name("KEY");
+    AddTextOption(run, "--status", options.statusKey,
+                  "also create a status monitor with this settings key and hand it the same events and messages")
         ->type_name("KEY");
     run.add_flag("--trace", options.trace, "print every window's state after each line");
     AddTextOption(run, "--snapshots", options.snapshots, "write a PNG of every shown window after each line there")

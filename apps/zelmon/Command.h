@@ -68,5 +68,6 @@ void AddPictureCommands(CLI::App& picture);      // CmdPicture.cpp
 void AddEvaluationCommands(CLI::App& zelmon);    // CmdEvaluate.cpp: evaluate, average
 void AddHistoryCommands(CLI::App& history);      // CmdHistory.cpp
 void AddRunCommand(CLI::App& zelmon);            // CmdRun.cpp
+void AddSettingsDialogCommands(CLI::App& zelmon);  // CmdSettingsDialogs.cpp: properties, setup-show
 
 } // namespace zelmon

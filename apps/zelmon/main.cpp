@@ -53,6 +53,7 @@ void BuildCommandLine(CLI::App& zelmon)
     AddEvaluationCommands(zelmon);
     AddHistoryCommands(AddGroup(zelmon, "history", "the inspection history"));
     AddRunCommand(zelmon);
+    AddSettingsDialogCommands(zelmon);
 }
 
 std::string Joined(const std::string& first, const std::string& second)
