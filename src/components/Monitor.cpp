@@ -2,6 +2,8 @@
 
 #include "monitor/CommonMonitor.h"
 
+#include "controls/WidgetMessageBox.h"
+
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
 #include "platform/Guards.h"
@@ -263,6 +265,7 @@ void Monitor::Terminate()
 
 void RegisterMonitorComponents()
 {
+    InstallWidgetMessageBox();
     ComponentRegistry::Instance().Register(kMonitorProgId, [] { return std::make_shared<Monitor>(); });
 }
 

@@ -58,4 +58,13 @@ int WidgetMessageBox::Show(const MessageBoxRequest& request)
     return ToAnswer(box.exec());
 }
 
+void InstallWidgetMessageBox()
+{
+    MessageBoxService* installed = SetMessageBoxService(nullptr);
+    SetMessageBoxService(installed);
+    if (installed)
+        return;
+    static WidgetMessageBox service;  // installs itself
+}
+
 } // namespace zel

@@ -20,4 +20,10 @@ private:
     MessageBoxService* m_previous;
 };
 
+// Makes a WidgetMessageBox the process's message-box service for good,
+// unless a service is installed already (a host's own, or a test's). The
+// components call it when they are registered, so that a host that says
+// nothing gets boxes the operator sees.
+void InstallWidgetMessageBox();
+
 } // namespace zel
