@@ -3,83 +3,15 @@
 #include "document/SampleSet.h"
 
 #include "document/Evaluation.h"
+#include "document/SampleContributions.h"
 #include "document/SlideShow.h"
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 #include <mutex>
-#include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace zel {
-
-namespace {
-
-// The values of a sample show that can contribute, found by what an average
-// value pairs on: the icon's Name, the row and the column. Each key lists
-// its values in the order the pairwise walk meets them (slide, icon, value).
-class SampleIndex {
-public:
-    explicit SampleIndex(const SlideShow& sample)
-    {
-        for (const Slide& slide : sample.Slides())
-            for (const Icon& icon : slide.Icons())
-                for (const Value& value : icon.Values())
-                    if (value.Tolerance() != status::kEmpty)  // not evaluated in that run
-                        Append({icon.Name(), value.Row(), value.Column()}, value);
-    }
-
-    // Calls contribute(sample) for the candidates of the key in order until
-    // one returns true.
-    template <class Contribute>
-    void ForCandidates(std::string_view name, const Value& average, Contribute&& contribute) const
-    {
-        const auto found = m_heads.find({name, average.Row(), average.Column()});
-        if (found == m_heads.end())
-            return;
-        for (int32_t at = found->second.first; at >= 0; at = m_entries[static_cast<size_t>(at)].next)
-            if (contribute(*m_entries[static_cast<size_t>(at)].value))
-                return;
-    }
-
-private:
-    struct Key {
-        std::string_view name;  // points into the sample show, which outlives the index
-        int16_t row;
-        int16_t column;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& key) const
-        {
-            const size_t cell = (static_cast<size_t>(static_cast<uint16_t>(key.row)) << 16) |
-                                static_cast<uint16_t>(key.column);
-            return std::hash<std::string_view>()(key.name) ^ (cell * 0x9E3779B97F4A7C15ull);
-        }
-    };
-    struct Entry {
-        const Value* value;
-        int32_t next;  // -1 ends the key's list
-    };
-
-    void Append(const Key& key, const Value& value)
-    {
-        const auto position = static_cast<int32_t>(m_entries.size());
-        m_entries.push_back({&value, -1});
-        const auto [slot, inserted] = m_heads.try_emplace(key, position, position);
-        if (!inserted) {
-            m_entries[static_cast<size_t>(slot->second.second)].next = position;
-            slot->second.second = position;
-        }
-    }
-
-    std::vector<Entry> m_entries;
-    std::unordered_map<Key, std::pair<int32_t, int32_t>, KeyHash> m_heads;  // first and last entry
-};
-
-} // namespace
 
 namespace detail {
 
@@ -139,18 +71,23 @@ bool Value::TakeSample(const Value& sample, detail::LogName record)
     const std::optional<double> shown = DisplayedNumber(sample);
     if (!shown)
         return false;
-    m_summ += *shown;
+    TakeShownSample(*shown, sample, record);
+    return true;
+}
+
+void Value::TakeShownSample(double shown, const Value& boundsSource, detail::LogName record)
+{
+    m_summ += shown;
     ++m_summCount;
     m_log.push_back(record);
     // The first record that carries bounds supplies them.
-    if (sample.m_gotTols && !m_gotTols) {
-        m_plusTol = sample.m_plusTol;
-        m_minusTol = sample.m_minusTol;
-        m_softPlusTol = sample.m_softPlusTol;
-        m_softMinusTol = sample.m_softMinusTol;
+    if (boundsSource.m_gotTols && !m_gotTols) {
+        m_plusTol = boundsSource.m_plusTol;
+        m_minusTol = boundsSource.m_minusTol;
+        m_softPlusTol = boundsSource.m_softPlusTol;
+        m_softMinusTol = boundsSource.m_softMinusTol;
         m_gotTols = true;
     }
-    return true;
 }
 
 void Value::CollectSampleSet(Value& objAvg, const std::string& sLogFilename) const
@@ -233,17 +170,12 @@ void SlideShow::InitializeSampleSet(int16_t nSampleSize)
 // every icon of the same Name, every value every value: for one average value
 // that is the sample's values of the same icon Name, row and column in show
 // order, of which the first that can contribute does (the record is then in
-// its log). The index finds those directly instead of trying every pair.
+// its log). The sample's contributions find those directly.
 void SlideShow::CollectSampleSet(SlideShow& objAvg, const std::string& sLogFilename) const
 {
-    const SampleIndex samples(*this);
-    const detail::LogName record = detail::InternLogName(sLogFilename);
-    for (Slide& slide : objAvg.m_slides)
-        for (Icon& icon : slide.Icons())
-            for (Value& average : icon.Values())
-                if (average.CanCollect(record))
-                    samples.ForCandidates(icon.Name(), average,
-                                          [&](const Value& sample) { return average.TakeSample(sample, record); });
+    SampleKeyTable keys;
+    const SampleContributions sample(*this, keys);
+    CollectSampleSets(objAvg, {{&sample, sLogFilename}});
 }
 
 void SlideShow::CalculateAverage()

@@ -99,9 +99,13 @@ public:
     void CollectSampleSet(Value& objAvg, const std::string& sLogFilename) const;
     // The same steps for a record whose name the caller interned once:
     // whether the value still takes a sample from it (not full, record not
-    // in the log), and taking one that passed the row, column and status test.
+    // in the log), and taking one that passed the row, column and status test:
+    // false, taking nothing, when the sample shows no number.
     bool CanCollect(detail::LogName record) const;
     bool TakeSample(const Value& sample, detail::LogName record);
+    // Takes a number the sample value boundsSource displays; its bounds too
+    // when it is the first contributor that has them.
+    void TakeShownSample(double shown, const Value& boundsSource, detail::LogName record);
     // The rounded mean of a deviation value; classified only when the sample
     // set is complete and bounds are known.
     void CalculateAverage();

@@ -4,11 +4,15 @@
 
 #include "support/TestSupport.h"
 #include "document/Evaluation.h"
+#include "document/SampleContributions.h"
 #include "document/SampleSet.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
+#include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -22,6 +26,7 @@ struct Reading {
     bool bounds = false;  // carries the bounds below
     double plusTol = 0.05;
     double softPlusTol = 0.04;
+    bool number = true;  // false: shows a text that is no number
 };
 
 // A show with one icon per name, each with one deviation value at row 2.
@@ -31,7 +36,7 @@ void Build(SlideShow& show, const std::vector<std::pair<std::string, Reading>>& 
     zel::Slide& slide = AddSlide(show);
     for (const auto& [name, reading] : icons) {
         Value& value = AddValue(AddIcon(slide, name), 2, 4);
-        value.SetCurrentValue(reading.shown);
+        value.SetCurrentValue(reading.number ? zel::Variant(reading.shown) : zel::Variant("n/a"));
         value.SetTolerance(reading.status);
         if (reading.bounds) {
             value.SetPlusTol(reading.plusTol);
@@ -56,6 +61,20 @@ void Average(SlideShow& average, int16_t size, const std::vector<const SlideShow
     for (const SlideShow* record : records)
         record->CollectSampleSet(average, "Hst" + std::to_string(++n) + ".Log");
     average.CalculateAverage();
+}
+
+// The records collected in one pass, worked out with one key table.
+void CollectAtOnce(SlideShow& average, const std::vector<const SlideShow*>& records,
+                   const std::vector<std::string>& logNames)
+{
+    zel::SampleKeyTable keys;
+    std::vector<std::unique_ptr<zel::SampleContributions>> contributions;
+    std::vector<std::pair<const zel::SampleContributions*, std::string>> samples;
+    for (size_t i = 0; i < records.size(); ++i) {
+        contributions.push_back(std::make_unique<zel::SampleContributions>(*records[i], keys));
+        samples.emplace_back(contributions.back().get(), logNames[i]);
+    }
+    zel::CollectSampleSets(average, samples);
 }
 
 TEST(SampleSet, AveragesTheDisplayedNumbersWithTheBoundsOfTheFirstRecordThatHasThem)
@@ -175,22 +194,31 @@ TEST(SampleSet, ShowLevelCollectionMatchesThePairwiseWalk)
     };
     for (unsigned seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        SlideShow fast, walked;
+        SlideShow fast, walked, multi;
         build(fast, seed);
         build(walked, seed);
+        build(multi, seed);
         fast.InitializeSampleSet(3);
         walked.InitializeSampleSet(3);
+        multi.InitializeSampleSet(3);
+        std::vector<std::unique_ptr<SlideShow>> samples;
+        std::vector<const SlideShow*> records;
+        std::vector<std::string> files;
         for (unsigned record = 0; record < 4; ++record) {
-            SlideShow sample;
-            build(sample, seed * 100 + record % 3);  // the last record repeats a file name
-            const std::string file = "Hst" + std::to_string(record % 3) + ".Log";
+            const SlideShow& sample = *samples.emplace_back(std::make_unique<SlideShow>());
+            build(*samples.back(), seed * 100 + record % 3);  // the last record repeats a file name
+            const std::string& file = files.emplace_back("Hst" + std::to_string(record % 3) + ".Log");
             sample.CollectSampleSet(fast, file);
             for (zel::Slide& averageSlide : walked.Slides())
                 for (const zel::Slide& sampleSlide : sample.Slides())
                     sampleSlide.CollectSampleSet(averageSlide, file);
+            records.push_back(&sample);
         }
+        CollectAtOnce(multi, records, files);
         fast.CalculateAverage();
         walked.CalculateAverage();
+        multi.CalculateAverage();
+        EXPECT_EQ(multi.ToBinary(), fast.ToBinary());
         for (int s = 1; s <= fast.Slides().Count(); ++s)
             for (int i = 1; i <= 5; ++i)
                 for (int v = 1; v <= 3; ++v) {
@@ -204,6 +232,112 @@ TEST(SampleSet, ShowLevelCollectionMatchesThePairwiseWalk)
                     EXPECT_EQ(a.Tolerance(), b.Tolerance());
                 }
     }
+}
+
+// Every value's sample-set state, to compare two averages in full.
+std::string SampleState(const SlideShow& show, const std::vector<std::string>& logNames)
+{
+    std::ostringstream state;
+    state.precision(17);
+    for (const zel::Slide& slide : show.Slides())
+        for (const zel::Icon& icon : slide.Icons())
+            for (const Value& value : icon.Values()) {
+                state << icon.Name() << ' ' << value.DisplayText() << " status " << value.Tolerance() << " sum "
+                      << value.Summ() << " count " << value.SummCount() << " bounds " << value.GotTols() << ' '
+                      << value.PlusTol() << ' ' << value.MinusTol() << ' ' << value.SoftPlusTol() << ' '
+                      << value.SoftMinusTol() << " log " << value.LogCount();
+                for (const std::string& name : logNames)
+                    state << ' ' << value.IsLogCol(name);
+                state << '\n';
+            }
+    return state.str();
+}
+
+using Icons = std::vector<std::pair<std::string, Reading>>;
+
+// Collecting all records in one pass must leave the average exactly as one
+// collection per record does.
+TEST(SampleSet, CollectingManyRecordsAtOnceMatchesOneByOne)
+{
+    const Icons layout = {{"H1", {0.0}}, {"H2", {0.0}}, {"H3", {0.0}}};
+    const Reading noNumber{0.0, 1, true, 0.5, 0.4, false};
+    const Reading bounded{0.020, 3, true, 0.05, 0.02};
+    struct Case {
+        const char* name;
+        int16_t sampleSize;
+        std::vector<Icons> records;  // newest first, logged as Hst1.Log, Hst2.Log ...
+        std::vector<std::string> logNames = {};  // instead of the numbered names
+        std::string alreadyLogged = {};          // in every average value's log before collecting
+    } cases[] = {
+        {"with and without bounds, the first bounds win",
+         3, {{{"H1", {0.010}}, {"H2", {0.011}}}, {{"H1", bounded}, {"H2", {0.012, 1, true, 0.1, 0.08}}},
+             {{"H1", {0.040, 1, true, 0.2, 0.1}}, {"H2", bounded}, {"H3", {0.013, 2}}}}},
+        {"no displayed number: the next value of the key, or nothing",
+         2, {{{"H1", noNumber}, {"H1", {0.030}}, {"H2", noNumber}}, {{"H1", {0.010}}, {"H2", {0.020}}}}},
+        {"a key repeated in a record: the first evaluated one wins",
+         2, {{{"H1", {0.5, 0}}, {"H1", {0.030, 1, true, 0.3, 0.2}}, {"H1", bounded}}, {{"H1", {0.010}}, {"H1", {0.9}}}}},
+        {"fewer records than the sample size",
+         5, {{{"H1", bounded}, {"H3", {0.007}}}, {{"H1", {0.010}}}}},
+        {"more records than the sample size",
+         2, {{{"H1", {0.001}}}, {{"H1", {0.002}}}, {{"H1", {0.004}}}}},
+        {"a record already in the log",
+         3, {{{"H1", {0.010}}}, {{"H1", {0.020}}}, {{"H1", {0.040}}}}, {}, "Hst2.Log"},
+        {"the same record name twice",
+         3, {{{"H1", {0.010}}}, {{"H1", {0.020}}}, {{"H1", {0.040}}}}, {"Hst1.Log", "Hst2.Log", "Hst1.Log"}},
+        {"no records", 3, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<std::string> logNames = test.logNames;
+        for (size_t i = logNames.size(); i < test.records.size(); ++i)
+            logNames.push_back("Hst" + std::to_string(i + 1) + ".Log");
+        std::vector<SlideShow> records(test.records.size());
+        for (size_t i = 0; i < records.size(); ++i)
+            Build(records[i], test.records[i]);
+
+        // The slide-by-slide walk shares no code with the show-level paths.
+        SlideShow oneByOne, walked, atOnce;
+        for (SlideShow* average : {&oneByOne, &walked, &atOnce}) {
+            Build(*average, layout);
+            AddValue(AddIcon(average->Slides().Item(1), "H1"), 2, 4);  // a second H1 collects on its own
+            average->InitializeSampleSet(test.sampleSize);
+            if (!test.alreadyLogged.empty())
+                for (zel::Icon& icon : average->Slides().Item(1).Icons())
+                    for (Value& value : icon.Values())
+                        value.AddLog(test.alreadyLogged);
+        }
+        for (size_t i = 0; i < records.size(); ++i) {
+            records[i].CollectSampleSet(oneByOne, logNames[i]);
+            for (zel::Slide& averageSlide : walked.Slides())
+                for (const zel::Slide& sampleSlide : records[i].Slides())
+                    sampleSlide.CollectSampleSet(averageSlide, logNames[i]);
+        }
+        std::vector<const SlideShow*> recordPointers;
+        for (const SlideShow& record : records)
+            recordPointers.push_back(&record);
+        CollectAtOnce(atOnce, recordPointers, logNames);
+
+        EXPECT_EQ(SampleState(atOnce, logNames), SampleState(oneByOne, logNames));
+        EXPECT_EQ(SampleState(atOnce, logNames), SampleState(walked, logNames));
+        for (SlideShow* average : {&oneByOne, &walked, &atOnce})
+            average->CalculateAverage();
+        EXPECT_EQ(SampleState(atOnce, logNames), SampleState(oneByOne, logNames));
+        EXPECT_EQ(SampleState(atOnce, logNames), SampleState(walked, logNames));
+        EXPECT_EQ(atOnce.ToBinary(), oneByOne.ToBinary());
+    }
+}
+
+TEST(SampleSet, RecordsWorkedOutWithDifferentKeyTablesAreRefused)
+{
+    SlideShow r1, r2, average;
+    Build(r1, {{"H1", {0.010}}});
+    Build(r2, {{"H1", {0.020}}});
+    Build(average, {{"H1", {0.0}}});
+    average.InitializeSampleSet(2);
+    zel::SampleKeyTable keys1, keys2;
+    const zel::SampleContributions c1(r1, keys1), c2(r2, keys2);
+    EXPECT_THROW(zel::CollectSampleSets(average, {{&c1, "Hst1.Log"}, {&c2, "Hst2.Log"}}), std::invalid_argument);
+    EXPECT_EQ(FirstValue(average).SummCount(), 0);
 }
 
 // Records as the history files them: evaluated shows saved in the binary form.

@@ -1,0 +1,96 @@
+#include "document/SampleContributions.h"
+
+#include "document/Evaluation.h"
+#include "document/SlideShow.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace zel {
+
+// SampleKeyTable
+
+uint64_t SampleKeyTable::CellKey(int32_t nameId, int16_t row, int16_t column)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(nameId)) << 32) |
+           (static_cast<uint64_t>(static_cast<uint16_t>(row)) << 16) | static_cast<uint16_t>(column);
+}
+
+int32_t SampleKeyTable::Intern(std::string_view iconName, int16_t row, int16_t column)
+{
+    auto name = m_nameIds.find(iconName);
+    if (name == m_nameIds.end())
+        name = m_nameIds.emplace(std::string(iconName), static_cast<int32_t>(m_nameIds.size())).first;
+    return m_keyIds.try_emplace(CellKey(name->second, row, column), static_cast<int32_t>(m_keyIds.size()))
+        .first->second;
+}
+
+int32_t SampleKeyTable::Find(std::string_view iconName, int16_t row, int16_t column) const
+{
+    const auto name = m_nameIds.find(iconName);
+    if (name == m_nameIds.end())
+        return kNoKey;
+    const auto key = m_keyIds.find(CellKey(name->second, row, column));
+    return key == m_keyIds.end() ? kNoKey : key->second;
+}
+
+// SampleContributions
+
+// An average value walks the sample's values of its key in show order and
+// takes the first evaluated one that shows a number; nothing about the
+// average value changes which one that is, so it is found once here.
+SampleContributions::SampleContributions(const SlideShow& sample, SampleKeyTable& keys) : m_keys(&keys)
+{
+    for (const Slide& slide : sample.Slides())
+        for (const Icon& icon : slide.Icons())
+            for (const Value& value : icon.Values()) {
+                if (value.Tolerance() == status::kEmpty)  // not evaluated in that run
+                    continue;
+                const auto key = static_cast<size_t>(keys.Intern(icon.Name(), value.Row(), value.Column()));
+                if (key >= m_byKey.size())
+                    m_byKey.resize(keys.Size());
+                if (m_byKey[key].boundsSource)
+                    continue;  // an earlier value of the key contributes
+                if (const std::optional<double> shown = DisplayedNumber(value))
+                    m_byKey[key] = {*shown, &value};
+            }
+}
+
+const SampleContributions::Contribution* SampleContributions::Find(int32_t key) const
+{
+    if (key < 0 || static_cast<size_t>(key) >= m_byKey.size())
+        return nullptr;
+    const Contribution& contribution = m_byKey[static_cast<size_t>(key)];
+    return contribution.boundsSource ? &contribution : nullptr;
+}
+
+// Average values collect independently of one another, so each takes all
+// its records in one go, in the order given, as the record-by-record
+// collection would.
+void CollectSampleSets(SlideShow& average,
+                       const std::vector<std::pair<const SampleContributions*, std::string>>& samplesWithLogNames)
+{
+    if (samplesWithLogNames.empty())
+        return;
+    const SampleKeyTable& keys = samplesWithLogNames.front().first->Keys();
+    std::vector<const SampleContributions*> samples;
+    std::vector<detail::LogName> records;
+    for (const auto& [sample, logName] : samplesWithLogNames) {
+        if (!sample || &sample->Keys() != &keys)
+            throw std::invalid_argument("CollectSampleSets: the samples do not share one key table");
+        samples.push_back(sample);
+        records.push_back(detail::InternLogName(logName));
+    }
+    for (Slide& slide : average.Slides())
+        for (Icon& icon : slide.Icons())
+            for (Value& value : icon.Values()) {
+                const int32_t key = keys.Find(icon.Name(), value.Row(), value.Column());
+                if (key == SampleKeyTable::kNoKey)
+                    continue;
+                for (size_t i = 0; i < samples.size(); ++i)
+                    if (const auto* contribution = samples[i]->Find(key); contribution && value.CanCollect(records[i]))
+                        value.TakeShownSample(contribution->shown, *contribution->boundsSource, records[i]);
+            }
+}
+
+} // namespace zel

@@ -1,0 +1,72 @@
+// What one history record's show contributes to an average, worked out once
+// per show: for every key an average value pairs on (icon Name, row,
+// column), the number its first evaluated value with a displayed number
+// shows, and that value's bounds. Averaging many records then costs an array
+// look-up per record and average value instead of a walk through each show.
+#pragma once
+
+#include "document/SampleSet.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace zel {
+
+class SlideShow;
+class Value;
+
+// The keys (icon Name, row, column) of the shows averaged together, each
+// given a small dense id. Names compare exactly, as the pairing does.
+class SampleKeyTable {
+public:
+    static constexpr int32_t kNoKey = -1;
+
+    // The id of the key, added when new.
+    int32_t Intern(std::string_view iconName, int16_t row, int16_t column);
+    // kNoKey when no show interned the key.
+    int32_t Find(std::string_view iconName, int16_t row, int16_t column) const;
+    size_t Size() const { return m_keyIds.size(); }
+
+private:
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    static uint64_t CellKey(int32_t nameId, int16_t row, int16_t column);
+
+    std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>> m_nameIds;
+    std::unordered_map<uint64_t, int32_t> m_keyIds;  // CellKey to key id
+};
+
+class SampleContributions {
+public:
+    // Interns the keys of `sample` in `keys`. Keeps pointers into `sample`,
+    // which must outlive this object and stay unchanged.
+    SampleContributions(const SlideShow& sample, SampleKeyTable& keys);
+
+    struct Contribution {
+        double shown = 0;                     // the displayed number
+        const Value* boundsSource = nullptr;  // the value that shows it; null: no contribution
+    };
+    // Null when the show contributes nothing to the key.
+    const Contribution* Find(int32_t key) const;
+    const SampleKeyTable& Keys() const { return *m_keys; }
+
+private:
+    const SampleKeyTable* m_keys;
+    std::vector<Contribution> m_byKey;  // indexed by key id
+};
+
+// Lets every record contribute, under its log name, to the average show
+// initialized for sample sets, exactly as one SlideShow::CollectSampleSet per
+// record in the order given would. Every contribution must have been worked
+// out with the same key table; otherwise throws std::invalid_argument and
+// leaves `average` unchanged.
+void CollectSampleSets(SlideShow& average,
+                       const std::vector<std::pair<const SampleContributions*, std::string>>& samplesWithLogNames);
+
+} // namespace zel
