@@ -44,6 +44,8 @@ constexpr double kCheckHeight = 375;
 constexpr double kRightMargin = 75;
 constexpr double kButtonWidth = 1095;
 constexpr double kButtonHeight = 375;
+constexpr double kBrowseRight = 7095;
+constexpr double kBrowseTop = 1320;
 
 QString Res(int32_t id)
 {
@@ -86,7 +88,7 @@ void frmAddOn::BuildControls()
     lblFile->setTextFormat(Qt::PlainText);
     lblFile->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblFile->Move(240, 900, 6855, 330);
-    cmdBrowse = Button(this, "cmdBrowse", "[Browse]", 6000, 1320);
+    cmdBrowse = Button(this, "cmdBrowse", "[Browse]", kBrowseRight - kButtonWidth, kBrowseTop);
     cmdOK = Button(this, "cmdOK", "[OK]", 3600, 2055);
     cmdCancel = Button(this, "cmdCancel", "[Cancel]", 4800, 2055);
     cmdCancel->setDefault(true);
@@ -117,10 +119,13 @@ void frmAddOn::Prepare()
     cmdOK->setText(Res(kOK));
     cmdCancel->setText(Res(kCancel));
     cmdHelp->setText(Res(kHelp));
-    // A caption longer than the design's box widens it, up to the window's edge.
+    // A caption longer than the design's check box widens it, up to the window's edge.
     const double room = kDesignWidth - kCheckLeft - kRightMargin;
     const double wanted = chkRtsmRun->sizeHint().width() * chkRtsmRun->Tpp().x;
     chkRtsmRun->Move(kCheckLeft, kCheckTop, std::clamp(wanted, kCheckWidth, room), kCheckHeight);
+    // Browse sits alone on its row: a longer caption widens it to the left.
+    const double browseWidth = std::clamp(cmdBrowse->sizeHint().width() * cmdBrowse->Tpp().x, kButtonWidth, room);
+    cmdBrowse->Move(kBrowseRight - browseWidth, kBrowseTop, browseWidth, kButtonHeight);
 }
 
 bool frmAddOn::Display(const std::string& sDir, const std::string& sPIF)

@@ -20,6 +20,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 
@@ -107,22 +108,46 @@ int16_t ToInt16(double twips)
                                                     std::numeric_limits<int16_t>::max()));
 }
 
-// The row's font size for the button, or the largest smaller one (down to 8
-// points) at which its caption fits: the user-interface fonts here are wider
-// than those the sizes were chosen for, and a clipped caption reads as
-// nothing at all.
-double FittingFontSize(const QPushButton& button, double points)
+// The caption as the button can show it: the user-interface fonts here are
+// wider than those the sizes were chosen for, and a clipped caption reads as
+// nothing at all. At the row's font size the caption stays on one line when
+// it fits, else it is broken at the blank nearest its middle onto two; only
+// when neither fits does the font get smaller, down to 8 points.
+struct FittedCaption {
+    QString text;
+    double points;
+};
+
+FittedCaption FitCaption(const QPushButton& button, const QString& caption, double points)
 {
     const QStyle& style = *button.style();
-    const int room = button.width() - 2 * (style.pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button) / 2 +
-                                           style.pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button));
-    QFont font = button.font();
-    for (; points > kSmallestButtonFont; points -= 0.5) {
-        font.setPointSizeF(points);
-        if (QFontMetrics(font).horizontalAdvance(button.text()) <= room)
-            break;
+    const int margin = style.pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button) / 2 +
+                       style.pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+    const int roomX = button.width() - 2 * margin;
+    const int roomY = button.height() - 2 * margin;
+    const qsizetype middle = caption.size() / 2;
+    qsizetype blank = -1;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char(' ') && (blank < 0 || std::abs(i - middle) < std::abs(blank - middle)))
+            blank = i;
     }
-    return points;
+    QStringList candidates{caption};
+    if (blank >= 0)
+        candidates << caption.left(blank) + QLatin1Char('\n') + caption.mid(blank + 1);
+    QFont font = button.font();
+    for (; points >= kSmallestButtonFont; points -= 0.5) {
+        font.setPointSizeF(points);
+        const QFontMetrics metrics(font);
+        for (const QString& text : candidates) {
+            const QStringList lines = text.split(QLatin1Char('\n'));
+            int widest = 0;
+            for (const QString& line : lines)
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            if (widest <= roomX && static_cast<int>(lines.size()) * metrics.lineSpacing() <= roomY)
+                return {text, points};
+        }
+    }
+    return {candidates.back(), kSmallestButtonFont};
 }
 
 // A small clock face, the window's own icon.
@@ -250,7 +275,9 @@ void frmStatusMonitor::SizeControls()
     const ScreenRes& res = *m_screenRes;
     for (CommandButton* button : {cmdAbort, cmdClear, cmdHelp}) {
         button->Move(button->Left(), button->Top(), res.CmdButtonWidth(), res.CmdButtonHeight());
-        button->SetFontSize(FittingFontSize(*button, res.CmdButtonFontSize()));
+        const FittedCaption fitted = FitCaption(*button, button->text(), res.CmdButtonFontSize());
+        button->setText(fitted.text);
+        button->SetFontSize(fitted.points);
     }
     for (Label* prompt : {lblPromptCMM, lblPromptName, lblPromptStart, lblPromptElapsed})
         prompt->SetFontSize(res.CmdButtonFontSize());

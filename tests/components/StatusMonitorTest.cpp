@@ -98,7 +98,9 @@ TEST_F(StatusMonitorTest, InitializeLoadsTheWindowWithItsTextsAndRegistersForPro
     EXPECT_EQ(Text(window.lblCMM), zel::GetResString(30097));
     EXPECT_EQ(Text(window.lblPromptName), zel::GetResString(30093));
     EXPECT_EQ(window.cmdAbort->text().toStdString(), zel::GetResString(30095));
-    EXPECT_EQ(window.cmdClear->text().toStdString(), zel::GetResString(30096));
+    // A caption too wide for its button goes onto two lines.
+    EXPECT_EQ(window.cmdClear->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString(),
+              zel::GetResString(30096));
     EXPECT_EQ(window.cmdHelp->text().toStdString(), zel::GetResString(30008));
     EXPECT_FALSE(window.cmdAbort->isEnabled());
     EXPECT_FALSE(window.cmdClear->isEnabled());
@@ -378,12 +380,14 @@ TEST_F(StatusMonitorTest, LabelsAndButtonsFollowTheScreenMetrics)
         EXPECT_NEAR(button->Width(), res.CmdButtonWidth(), pixel);
         EXPECT_NEAR(button->Height(), res.CmdButtonHeight(), pixel);
         EXPECT_NEAR(button->Top(), 5 * tppY, pixel);
-        // The row's font size, smaller only where the caption would not fit.
+        // The row's font size, smaller only where the caption would not fit
+        // even on two lines; either way every line fits the button.
         EXPECT_LE(button->font().pointSizeF(), res.CmdButtonFontSize());
-        EXPECT_TRUE(button->font().pointSizeF() == res.CmdButtonFontSize() ||
-                    QFontMetrics(button->font()).horizontalAdvance(button->text()) < button->width());
+        for (const QString& line : button->text().split(QLatin1Char('\n')))
+            EXPECT_LT(QFontMetrics(button->font()).horizontalAdvance(line), button->width());
     }
     EXPECT_EQ(window.cmdHelp->font().pointSizeF(), res.CmdButtonFontSize());
+    EXPECT_EQ(window.cmdHelp->text().toStdString(), zel::GetResString(30008));
     EXPECT_EQ(window.lblName->font().pointSizeF(), res.CmdButtonFontSize());
     EXPECT_NEAR(window.picToolbar->Height(), res.CmdButtonHeight() + 6 * tppY, pixel);
     EXPECT_EQ(window.picToolbar->y() + window.picToolbar->height(), window.height());
