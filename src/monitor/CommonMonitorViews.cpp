@@ -16,7 +16,10 @@
 #include "platform/modStringRes.h"
 #include "platform/modUtilities.h"
 
+#include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace zel {
 
@@ -121,14 +124,24 @@ bool CommonMonitor::ComputeAverage()
         average->Initialize();
         average->LoadFromFile(newest->Filename());
         average->InitializeSampleSet(m_sampleSize);
-        std::set<std::string> used;
+        // A file named twice is looked up once: a second look-up could load it
+        // afresh and leave the first contributions dangling.
+        std::map<std::string, const SampleContributions*> used;
+        std::vector<std::pair<const SampleContributions*, std::string>> samples;
         for (int32_t i = 1; i <= m_sampleSize; ++i) {
             const auto record = records.Item(i);
-            m_snapshots.Load(record->Filename()).CollectSampleSet(*average, record->Filename());
-            used.insert(record->Filename());
+            const std::string& file = record->Filename();
+            auto [slot, isNew] = used.try_emplace(file, nullptr);
+            if (isNew)
+                slot->second = &m_snapshots.Contributions(file);
+            samples.emplace_back(slot->second, file);
             m_averageFirstTime = record->Timestamp();
         }
-        m_snapshots.Keep(used);
+        CollectSampleSets(*average, samples);
+        std::set<std::string> kept;
+        for (const auto& [file, contributions] : used)
+            kept.insert(file);
+        m_snapshots.Keep(kept);
         average->CalculateAverage();
         DropShow(m_averageShow);
         m_averageShow = std::move(average);

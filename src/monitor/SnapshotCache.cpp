@@ -16,12 +16,12 @@ SnapshotCache::Identity SnapshotCache::IdentityOf(const std::string& file)
             static_cast<uint64_t>(info.st_ino), static_cast<uint64_t>(info.st_dev)};
 }
 
-const SlideShow& SnapshotCache::Load(const std::string& file)
+SnapshotCache::Entry& SnapshotCache::LoadEntry(const std::string& file)
 {
     const Identity identity = IdentityOf(file);
     const auto found = m_entries.find(file);
     if (found != m_entries.end() && identity.size >= 0 && found->second.identity == identity)
-        return *found->second.show;
+        return found->second;
     if (found != m_entries.end())
         m_entries.erase(found);
     auto show = std::make_unique<SlideShow>();
@@ -29,15 +29,32 @@ const SlideShow& SnapshotCache::Load(const std::string& file)
     show->LoadFromFile(file);
     // The file may change while it is read; what was read is kept under the
     // identity seen before, so a change is noticed at the next use.
-    const SlideShow& loaded = *show;
-    m_entries[file] = Entry{identity, std::move(show)};
-    return loaded;
+    return m_entries[file] = Entry{identity, std::move(show), nullptr};
+}
+
+const SlideShow& SnapshotCache::Load(const std::string& file)
+{
+    return *LoadEntry(file).show;
+}
+
+const SampleContributions& SnapshotCache::Contributions(const std::string& file)
+{
+    Entry& entry = LoadEntry(file);
+    if (!entry.contributions)
+        entry.contributions = std::make_unique<SampleContributions>(*entry.show, m_keys);
+    return *entry.contributions;
 }
 
 void SnapshotCache::Keep(const std::set<std::string>& files)
 {
     for (auto it = m_entries.begin(); it != m_entries.end();)
         it = files.count(it->first) ? std::next(it) : m_entries.erase(it);
+}
+
+void SnapshotCache::Clear()
+{
+    m_entries.clear();
+    m_keys = SampleKeyTable();  // no contribution refers to it any more
 }
 
 } // namespace zel

@@ -2,9 +2,11 @@
 // that averaging after each run loads only what is new. An entry is used
 // only while its file on disk is the one it was loaded from (same path,
 // size, modification time and inode); a changed, replaced or deleted file is
-// loaded afresh or raises its error.
+// loaded afresh or raises its error. What each show contributes to an
+// average is worked out once, with one key table for the folder.
 #pragma once
 
+#include "document/SampleContributions.h"
 #include "document/SlideShow.h"
 
 #include <cstdint>
@@ -20,10 +22,13 @@ public:
     // The show in the snapshot file. Raises what SlideShow::LoadFromFile
     // raises when the file has to be read and cannot be.
     const SlideShow& Load(const std::string& file);
+    // What the show in the snapshot file contributes to an average; raises
+    // as Load. Valid until the entry is loaded afresh, forgotten or cleared.
+    const SampleContributions& Contributions(const std::string& file);
     // Forgets every snapshot not named here (the records the last average used).
     void Keep(const std::set<std::string>& files);
     // Forgets everything; for another folder.
-    void Clear() { m_entries.clear(); }
+    void Clear();
     size_t Size() const { return m_entries.size(); }
 
 private:
@@ -39,7 +44,11 @@ private:
     struct Entry {
         Identity identity;
         std::unique_ptr<SlideShow> show;
+        std::unique_ptr<SampleContributions> contributions;  // of show, worked out on first use
     };
+    Entry& LoadEntry(const std::string& file);
+
+    SampleKeyTable m_keys;  // declared first: the entries' contributions point to it
     std::map<std::string, Entry> m_entries;
 };
 
