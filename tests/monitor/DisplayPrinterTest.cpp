@@ -504,8 +504,9 @@ TEST_F(MonitorTest, PrintButtonPrintsTheMonitorWindowOnTheChosenQueue)
     EXPECT_TRUE(Near(sheet.pixelColor(inTitle), Qt::red)) << sheet.pixelColor(inTitle).name().toStdString();
     // Below the printed window the page stays white.
     const int below = zel::RoundHalfEven(window.picMain->height() * scale) + 10;
-    if (below < sheet.height())
+    if (below < sheet.height()) {
         EXPECT_TRUE(Near(sheet.pixelColor(sheet.width() / 2, below), Qt::white));
+    }
 }
 
 } // namespace
