@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
 #include <set>
+#include <sstream>
 
 using namespace zel;
 
@@ -243,6 +245,42 @@ TEST(ShippedCatalogs, EnglishAndGermanHaveEveryTextWithTheSamePlaceholders)
             EXPECT_EQ(found.size(), static_cast<size_t>(expected));
         }
     }
+}
+
+// The catalogs the build puts beside the programs: whatever language the host
+// names, every text the English catalogs have is found.
+TEST(BuiltCatalogs, EveryLanguageCodeHasEveryEnglishText)
+{
+    const auto folder = std::filesystem::path(ZEL_BIN_DIR).parent_path() / "share" / "zelmonitor";
+    const zeltest::TempDir settings;  // a settings store of its own
+    zeltest::ScopedEnvironment env;
+    env.Set("ZELMON_HOME", folder.string());
+
+    std::vector<int32_t> englishIds;
+    for (const char* block : {"30000", "31000"}) {
+        std::istringstream lines(zeltest::ReadBytes(folder / (std::string("ENU") + block + ".txt")));
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+                englishIds.push_back(std::stoi(line));
+    }
+    ASSERT_GT(englishIds.size(), 100u);
+
+    // Every identifier the language table knows, and then some: each code once.
+    std::map<std::string, int32_t> codes;
+    for (int32_t lcid = -1; lcid <= 0xFFFF; ++lcid)
+        codes.emplace(LanguageCode(lcid), lcid);
+    ASSERT_EQ(codes.size(), 30u);
+
+    for (const auto& [code, lcid] : codes) {
+        SetResourceLanguage(lcid);
+        for (const int32_t id : englishIds) {
+            SCOPED_TRACE(code + " " + std::to_string(id));
+            const std::string text = GetResString(id);
+            ASSERT_NE(text, "Error: Resource File Not Found");
+            ASSERT_NE(text, FormatResString(ResourceBlock(id), {std::to_string(id)}));
+        }
+    }
+    UnloadResources();
 }
 
 } // namespace
