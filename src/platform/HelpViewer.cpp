@@ -1,5 +1,7 @@
 #include "HelpViewer.h"
 
+#include "ResourceCatalog.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +25,12 @@ bool OnPath(const std::string& program)
         if (!folder.empty() && ::access((std::filesystem::path(folder) / program).c_str(), X_OK) == 0)
             return true;
     return false;
+}
+
+bool IsFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
 }
 
 // Starts the program detached (a grandchild, so no zombie is left behind)
@@ -73,15 +81,44 @@ bool IsChmFile(std::string_view file)
     return extension == ".chm";
 }
 
+std::filesystem::path HelpPagesFolder(std::string_view file)
+{
+    return std::filesystem::path(file).replace_extension();
+}
+
+std::string HelpPage(std::string_view file, std::optional<int32_t> context)
+{
+    const std::filesystem::path folder = HelpPagesFolder(file);
+    if (!context)
+        return IsFile(folder / "index.html") ? "index.html" : "";
+    // The context list has the catalogs' line format.
+    const auto contexts = ResourceCatalog::Load((folder / "contexts.txt").string());
+    const std::string* page = contexts ? contexts->Find(*context) : nullptr;
+    return page ? *page : "";
+}
+
 std::vector<std::string> HelpViewerCommand(const HelpRequest& request)
 {
-    if (IsChmFile(request.file)) {
-        // The viewers take no context on their command line; they open the file.
-        for (const char* viewer : {"xchm", "kchmviewer"})
-            if (OnPath(viewer))
-                return {viewer, request.file};
+    // An absolute path never reads as an option of the viewer.
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(request.file, error);
+    const std::string file = (error ? std::filesystem::path(request.file) : absolute).lexically_normal().string();
+    const std::string page = HelpPage(file, request.context);
+    if (IsChmFile(file)) {
+        if (OnPath("xchm")) {
+            if (request.context)
+                return {"xchm", "--contextid=" + std::to_string(*request.context), file};
+            return {"xchm", file};
+        }
+        if (OnPath("kchmviewer")) {
+            if (request.context && !page.empty())
+                return {"kchmviewer", "-showPage", "/" + page, file};
+            return {"kchmviewer", file};
+        }
     }
-    return {"xdg-open", request.file};
+    if (!page.empty() && IsFile(HelpPagesFolder(file) / page))
+        return {"xdg-open", (HelpPagesFolder(file) / page).string()};
+    return {"xdg-open", file};
 }
 
 void OpenHelp(const HelpRequest& request)
