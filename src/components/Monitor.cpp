@@ -121,13 +121,13 @@ bool Monitor::Initialize(const std::string& sMonitorInfVal, std::shared_ptr<Host
 void Monitor::ShowMonitor()
 {
     bool wasVisible = false;
-    IgnoringFailure([&] { wasVisible = m_controller->Visible(); });
+    IgnoringFailure([&] { wasVisible = Controlling("Monitor.ShowMonitor").Visible(); });
     if (wasVisible) {
-        IgnoringFailure([&] { m_controller->ShowDisplay(); });
+        IgnoringFailure([&] { Controlling("Monitor.ShowMonitor").ShowDisplay(); });
         return;
     }
-    IgnoringFailure([&] { m_controller->SetVisible(true); });
-    IgnoringFailure([&] { m_controller->ShowDisplay(); });
+    IgnoringFailure([&] { Controlling("Monitor.ShowMonitor").SetVisible(true); });
+    IgnoringFailure([&] { Controlling("Monitor.ShowMonitor").ShowDisplay(); });
     m_visible = true;
     IgnoringFailure([&] { PostDisplayState(kShown); });
     IgnoringFailure([&] { SaveVisibleFlag(true); });
@@ -205,15 +205,16 @@ void Monitor::ProgramEvent(const Variant& vData)
         const std::string settingsFile = Trimmed(Element(vData, 2).ToText());
         if (settingsFile.empty())
             return;
+        CommonMonitor& controller = Controlling("Monitor.ProcessEvent");
         m_slideShowFile = Trimmed(ReadIniString(settingsFile, "SlideShow", "File"));
-        m_controller->ShowStart(m_slideShowFile);
+        controller.ShowStart(m_slideShowFile);
         m_running = true;
         ShowMonitor();
     } else if ((code == kProgramEnd || code == kProgramAbort) && m_running) {
         if (code == kProgramEnd)
-            m_controller->ShowEnd();
+            Controlling("Monitor.ProcessEvent").ShowEnd();
         else
-            m_controller->ShowAbort();
+            Controlling("Monitor.ProcessEvent").ShowAbort();
         m_running = false;
         m_slideShowFile.clear();
     }
@@ -227,11 +228,22 @@ void Monitor::ReportEvent(const Variant& vData)
     std::transform(kind.begin(), kind.end(), kind.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (kind == "KR") {
-        m_controller->ShowEnd();
-        m_controller->ShowStart(m_slideShowFile);
+        CommonMonitor& controller = Controlling("Monitor.ProcessEvent");
+        controller.ShowEnd();
+        controller.ShowStart(m_slideShowFile);
     } else if (kind == "RP") {
-        m_controller->UpdateReport(m_coreData->ReportFormat(), *m_coreData);
+        CommonMonitor& controller = Controlling("Monitor.ProcessEvent");
+        if (!m_coreData)
+            throw Error(err::kObjectNotSet, "Monitor.ProcessEvent", "Object variable not set: inspection data");
+        controller.UpdateReport(m_coreData->ReportFormat(), *m_coreData);
     }
+}
+
+CommonMonitor& Monitor::Controlling(const char* source) const
+{
+    if (!m_controller)
+        throw Error(err::kObjectNotSet, source, "Object variable not set: the monitor is not initialised");
+    return *m_controller;
 }
 
 void Monitor::ProcessMessage(int16_t iEvent, const Variant&)

@@ -64,6 +64,9 @@ private:
     void ProgramEvent(const Variant& vData);
     void ReportEvent(const Variant& vData);
     void PostDisplayState(int16_t code);
+    // The controller; error 91 from `source` before Initialize and after
+    // Terminate, when there is none.
+    CommonMonitor& Controlling(const char* source) const;
 
     std::shared_ptr<HostContext> m_context;
     std::shared_ptr<InspectionData> m_coreData;
