@@ -17,7 +17,9 @@ constexpr int32_t kPermissionDenied = 70;
 constexpr int32_t kPathNotFound = 76;
 constexpr int32_t kObjectNotSet = 91;  // a window or object the operation needs is not there
 constexpr int32_t kInvalidUseOfNull = 94;
+constexpr int32_t kObjectRequired = 424;  // a host names an object that does not exist (any more)
 constexpr int32_t kCannotCreateObject = 429;
+constexpr int32_t kMemberNotSupported = 438;  // an object lacks the property or method named
 constexpr int32_t kInvalidPicture = 481;  // a picture file the graphics components cannot read
 constexpr int32_t kPrinterError = 482;    // no printer to print on, or one that cannot print
 

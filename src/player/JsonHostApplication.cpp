@@ -6,13 +6,14 @@ namespace zel::player {
 
 void JsonHostApplication::MonitorPropertiesUpdated(const std::string& monitorKey)
 {
-    m_out.Write({{"call", "MonitorPropertiesUpdated"}, {"key", monitorKey}});
+    m_write("MonitorPropertiesUpdated", {{"key", monitorKey}});
 }
 
-void JsonHostApplication::Register(JsonLineWriter& out)
+void JsonHostApplication::Register(HostCallWriter write)
 {
-    ComponentRegistry::Instance().Register(kHostApplicationProgId,
-                                           [&out] { return std::make_shared<JsonHostApplication>(out); });
+    ComponentRegistry::Instance().Register(kHostApplicationProgId, [write = std::move(write)] {
+        return std::make_shared<JsonHostApplication>(write);
+    });
 }
 
 } // namespace zel::player

@@ -1,6 +1,7 @@
-// The host application of the project's own host ("Corvath.Application"):
+// The host application of the project's own hosts ("Corvath.Application"):
 // the settings dialog tells it that a monitor's settings were stored anew,
-// which a scenario run prints as {"call":"MonitorPropertiesUpdated","key":K}.
+// which a scenario run prints as {"call":"MonitorPropertiesUpdated","key":K}
+// and the host bridge sends on as a notification.
 #pragma once
 
 #include "hostapi/HostApplication.h"
@@ -10,16 +11,17 @@ namespace zel::player {
 
 class JsonHostApplication : public HostApplication {
 public:
-    // out must outlive the application.
-    explicit JsonHostApplication(JsonLineWriter& out) : m_out(out) {}
+    explicit JsonHostApplication(HostCallWriter write) : m_write(std::move(write)) {}
 
     void MonitorPropertiesUpdated(const std::string& monitorKey) override;
 
-    // Makes "Corvath.Application" create one that prints to out.
-    static void Register(JsonLineWriter& out);
+    // Makes "Corvath.Application" create one that tells write.
+    static void Register(HostCallWriter write);
+    // The same, printing to out, which must outlive the registration.
+    static void Register(JsonLineWriter& out) { Register(CallLines(out)); }
 
 private:
-    JsonLineWriter& m_out;
+    HostCallWriter m_write;
 };
 
 } // namespace zel::player

@@ -1,36 +1,43 @@
-// The host context of the project's own host: it answers with the settings
-// of the run and prints every call a component makes back to the host as one
-// JSON line, e.g. {"call":"MonitorEventPost","id":8,"data":[2,"Monitors\\ZELMonitor"]}.
+// The host context of the project's own hosts: it answers with the settings
+// it was given and tells every call a component makes back to the host as
+// JSON, e.g. {"call":"MonitorEventPost","id":8,"data":[2,"Monitors\\ZELMonitor"]}
+// on a line of a scenario run, or a notification of the host bridge.
 #pragma once
 
 #include "hostapi/HostContext.h"
 #include "player/JsonLineWriter.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace zel::player {
 
-// What the context tells a component at Initialize.
+// What the context tells a component at Initialize. An answer left out is a
+// member the context lacks: asking for it raises error 438, as a host's
+// object without that member would.
 struct HostSettings {
-    std::string machineKey = "CMM1";
-    std::string userKey = "Users\\Operator";
-    int32_t language = 1033;
+    std::optional<std::string> machineKey = "CMM1";
+    std::optional<std::string> userKey = "Users\\Operator";
+    std::optional<int32_t> language = 1033;
+    // The project's host has no data process of its own; the scenario's
+    // inspection data component ignores both.
+    std::optional<Variant> commonDataProcess = Variant(int32_t{0});
+    std::optional<Variant> commonDataHandle = Variant(int32_t{0});
 };
 
 class JsonHostContext : public HostContext {
 public:
-    // out must outlive the context.
+    explicit JsonHostContext(HostCallWriter write, HostSettings settings = {});
+    // Prints each call as a line of out, which must outlive the context.
     explicit JsonHostContext(JsonLineWriter& out, HostSettings settings = {});
 
-    std::string MachineKey() override { return m_settings.machineKey; }
-    // The project's host has no data process of its own; the scenario's
-    // inspection data component ignores both.
-    Variant CommonDataProcess() override { return int32_t{0}; }
-    Variant CommonDataHandle() override { return int32_t{0}; }
-    int32_t Language() override { return m_settings.language; }
-    std::string UserKey() override { return m_settings.userKey; }
+    std::string MachineKey() override;
+    Variant CommonDataProcess() override;
+    Variant CommonDataHandle() override;
+    int32_t Language() override;
+    std::string UserKey() override;
 
     void MonitorRegisterEvents(const std::string& monitorKey, const std::vector<int16_t>& eventIds) override;
     void MonitorEventPost(int16_t eventId, const EventData& data) override;
@@ -39,7 +46,7 @@ public:
     void AgentAbort() override;
 
 private:
-    JsonLineWriter& m_out;
+    HostCallWriter m_write;
     HostSettings m_settings;
 };
 

@@ -21,9 +21,22 @@ double WidenedAsWritten(float value)
 
 void JsonLineWriter::Write(const Json& object)
 {
-    // A text that is not UTF-8 must not cost the line: bad bytes become U+FFFD.
-    m_out << object.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    m_out << JsonLine(object) << '\n';
     m_out.flush();
+}
+
+std::string JsonLine(const Json& object)
+{
+    return object.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+HostCallWriter CallLines(JsonLineWriter& out)
+{
+    return [&out](const std::string& member, Json arguments) {
+        Json line = {{"call", member}};
+        line.update(arguments);
+        out.Write(line);
+    };
 }
 
 Json ToJson(const Variant& value)

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
 #include "platform/FileSystem.h"
+#include "scenario/TypedJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,16 +24,18 @@ constexpr std::pair<const char*, Key> kKeyNames[] = {
     {"Space", Key::Space},       {"Escape", Key::Escape}, {"Enter", Key::Enter}, {"F1", Key::F1},
 };
 
-// Reads the fields of one event object and names the line and the field in
-// every complaint.
+// Reads the fields of one event object and names the line (when it comes
+// from a scenario's text) and the field in every complaint.
 class FieldReader {
 public:
-    FieldReader(const json& object, int lineNumber) : m_object(object), m_line(lineNumber) {}
+    FieldReader(const json& object, int lineNumber)
+        : m_object(object), m_where(lineNumber > 0 ? "line " + std::to_string(lineNumber) + ": " : "")
+    {
+    }
 
     [[noreturn]] void Fail(const std::string& field, const std::string& problem) const
     {
-        throw Error(err::kScenarioSyntax, "Scenario",
-                    "line " + std::to_string(m_line) + ": field \"" + field + "\" " + problem);
+        throw Error(err::kScenarioSyntax, "Scenario", m_where + "field \"" + field + "\" " + problem);
     }
 
     const json* Find(const char* field) const
@@ -202,22 +205,8 @@ private:
         Fail(field, "must be a number, a string, true, false or null");
     }
 
-    static Variant TypedNumber(const json& number)
-    {
-        const bool fitsLong = number.is_number_unsigned()
-                                  ? number.get<uint64_t>() <= uint64_t{INT32_MAX}
-                                  : number.is_number_integer() && number.get<int64_t>() >= INT32_MIN &&
-                                        number.get<int64_t>() <= INT32_MAX;
-        if (!fitsLong)
-            return Variant(number.get<double>());
-        const auto whole = static_cast<int32_t>(number.get<int64_t>());
-        if (whole >= INT16_MIN && whole <= INT16_MAX)
-            return Variant(static_cast<int16_t>(whole));
-        return Variant(whole);
-    }
-
     const json& m_object;
-    int m_line;
+    std::string m_where;
 };
 
 Report ReadReport(const FieldReader& fields)
@@ -300,6 +289,13 @@ Event ParseLine(std::string_view jsonLine, int lineNumber)
     if (name == "event")
         return RawEvent{static_cast<int16_t>(fields.RequiredInteger("id", INT16_MIN, INT16_MAX)), fields.Data("data")};
     fields.Fail("event", "names no known event: \"" + name + "\"");
+}
+
+Report ReadReportFields(const nlohmann::json& fields)
+{
+    if (!fields.is_object())
+        throw Error(err::kScenarioSyntax, "Scenario", "a report must be a JSON object");
+    return ReadReport(FieldReader(fields, 0));
 }
 
 std::optional<KeyEvent> KeyNamed(std::string_view name)

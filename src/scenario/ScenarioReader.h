@@ -5,6 +5,8 @@
 
 #include "scenario/ScenarioEvent.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +36,11 @@ private:
 
 // One line; lineNumber only names it in errors.
 Event ParseLine(std::string_view jsonLine, int lineNumber);
+
+// The fields of a report line given on their own (as the host bridge
+// receives them): "format", "feature", "seq", "cells" ...; other fields are
+// not read. Raises error 5003 naming the field that is missing or wrong.
+Report ReadReportFields(const nlohmann::json& fields);
 
 // The key a scenario names: "PageDown", "PageUp", "Left", "Right", "Space",
 // "Escape", "Enter", "F1", or a single letter in either case; none for

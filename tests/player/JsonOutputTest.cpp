@@ -3,6 +3,7 @@
 // JSON, each as one exact line.
 #include "player/JsonHostContext.h"
 #include "player/JsonMessageBox.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,12 @@ TEST(JsonHostContext, AnswersWithTheRunsSettings)
     EXPECT_EQ(german.UserKey(), "Users\\Anna");
     EXPECT_EQ(german.Language(), 1031);
     EXPECT_EQ(text.str(), "") << "reading the settings is no call on the host";
+
+    // A host that gave no user key has a context without that member.
+    JsonHostContext partial(out, {"CMM1", std::nullopt, 1033});
+    const zel::Error error = zeltest::ErrorOf([&] { partial.UserKey(); });
+    EXPECT_EQ(error.Number(), 438);
+    EXPECT_EQ(error.Source(), "HostContext.UserKey");
 }
 
 TEST(JsonOutput, TypedValuesAsJson)
