@@ -1,0 +1,47 @@
+// The measured values of a history folder as one table for statistics
+// tools: one CSV row per record and value, oldest record first, with the
+// record's ID, time, status and tolerance, the show, slide, icon and feature,
+// the report cell, the reading as a number, its display text and its status.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zel {
+
+class ZELHistory;
+
+// Records from `from` to `to`, both included (OLE dates, local time); an
+// open end when not set.
+struct HistoryTimeRange {
+    std::optional<double> from;
+    std::optional<double> to;
+    bool Contains(double timestamp) const;
+};
+
+// A record whose snapshot could not be read: left out of the table.
+struct SkippedSnapshot {
+    int16_t recordId = 0;
+    std::string file;
+    std::string reason;
+};
+
+struct HistoryExportResult {
+    std::string csv;  // header row included
+    int32_t records = 0;  // records written
+    int64_t rows = 0;     // value rows written
+    std::vector<SkippedSnapshot> skipped;
+};
+
+// The header row's field names, in column order.
+const std::vector<std::string>& HistoryExportColumns();
+
+// Reads the snapshot of every record of the folder within the range and
+// writes its values. A snapshot that is missing or cannot be read is listed
+// in `skipped` and the others are written all the same; message boxes the
+// loading raises go to the installed service. Never throws for a snapshot.
+HistoryExportResult ExportHistory(const ZELHistory& folder, const HistoryTimeRange& range);
+
+} // namespace zel

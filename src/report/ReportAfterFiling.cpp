@@ -1,0 +1,127 @@
+#include "report/ReportAfterFiling.h"
+
+#include "document/SlideShow.h"
+#include "history/ZELHistory.h"
+#include "platform/Error.h"
+#include "platform/Guards.h"
+#include "platform/ErrorNumbers.h"
+#include "platform/FileSystem.h"
+#include "platform/modStringRes.h"
+#include "platform/modUtilities.h"
+#include "report/IsoDate.h"
+#include "report/ReportStrings.h"
+
+#include <QApplication>
+#include <QSysInfo>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+namespace zel {
+
+namespace {
+
+constexpr const char* kSource = "RunReport";
+
+// Characters Windows file names cannot hold (the folder may be a share), and control characters.
+std::string FileNamePart(const std::string& text)
+{
+    std::string part;
+    for (const char c : text)
+        part += (static_cast<unsigned char>(c) < 0x20 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+                    ? '_'
+                    : c;
+    // Windows drops trailing dots and blanks from a name.
+    while (!part.empty() && (part.back() == '.' || part.back() == ' '))
+        part.pop_back();
+    return part;
+}
+
+// A show copied whole, with what the report says about its run.
+class PendingReport {
+public:
+    PendingReport(const SlideShow& show, const ZELHistory& folder, const ZELHistoryLog& record,
+                  std::string directory, const StatusColors& colors)
+        : m_showName(show.Name()), m_showBytes(Serialized(show)), m_directory(std::move(directory)),
+          m_run(RecordedRun(folder, record))
+    {
+        m_run.station = QSysInfo::machineHostName().toStdString();
+        m_options.paper = DefaultPaperSize();
+        m_options.colors = colors;
+    }
+
+    // Writes the report; a failure is shown in the error box.
+    void Write() const noexcept
+    {
+        ShowingFailure(kSource, [this] { WriteOrThrow(); });
+    }
+
+private:
+    // The binary form keeps every evaluation field; a show whose texts do
+    // not fit it travels as text.
+    static std::string Serialized(const SlideShow& show)
+    {
+        try {
+            return show.ToBinary();
+        } catch (const Error&) {
+            return show.ToText();
+        }
+    }
+
+    void WriteOrThrow() const
+    {
+        if (!fs::DirectoryExists(m_directory))
+            throw Error(err::kPathNotFound, kSource, FormatResString(res::kFolderMissing, {m_directory}));
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            throw Error(err::kInternalError, kSource, "The run report needs a QApplication.");
+        SlideShow show;
+        show.Initialize();
+        show.LoadFromBytes(m_showBytes, m_showName);
+        WriteRunReport(show, m_run, m_options, FreePath());
+    }
+
+    // The report's path in the folder; a number is added rather than replace a file.
+    std::string FreePath() const
+    {
+        const std::string name = RunReportFileName(m_showName, *m_run.time, *m_run.recordId);
+        std::string path = CombinePath(m_directory, name + ".pdf");
+        for (int n = 2; fs::FileExists(path); ++n)
+            path = CombinePath(m_directory, name + "_" + std::to_string(n) + ".pdf");
+        return path;
+    }
+
+    std::string m_showName;
+    std::string m_showBytes;
+    std::string m_directory;
+    RunFacts m_run;
+    RunReportOptions m_options;
+};
+
+} // namespace
+
+std::string RunReportFileName(const std::string& showName, double timestamp, int16_t recordId)
+{
+    std::string time = FormatIsoDateTime(timestamp);  // 2024-05-16T14:03:24
+    std::replace(time.begin(), time.end(), 'T', '_');
+    std::replace(time.begin(), time.end(), ':', '-');
+    const std::string show = FileNamePart(showName);
+    return (show.empty() ? std::string("Run") : show) + "_" + time + "_" + std::to_string(recordId);
+}
+
+void WriteRunReportAfterFiling(const SlideShow& show, const ZELHistory& folder, const ZELHistoryLog& record,
+                               const std::string& directory, const StatusColors& colors)
+{
+    std::shared_ptr<const PendingReport> report;
+    if (!ShowingFailure(kSource,
+                        [&] { report = std::make_shared<const PendingReport>(show, folder, record, directory, colors); }))
+        return;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        report->Write();
+        return;
+    }
+    QTimer::singleShot(0, application, [report] { report->Write(); });
+}
+
+} // namespace zel

@@ -1,0 +1,67 @@
+// The printable record of one inspection run: a PDF with a first page
+// (show, time, station, the run's result, counts of values per status and a
+// small picture of every slide), one page per slide drawn exactly as the
+// monitor's slide area draws it, and a table of every value with its status.
+// Texts come from the resource catalogs of the current language.
+#pragma once
+
+#include "view/SlideView.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zel {
+
+class SlideShow;
+class ZELHistory;
+class ZELHistoryLog;
+
+enum class PaperSize { A4, Letter };
+
+// Letter where the user's locale measures in US units, else A4.
+PaperSize DefaultPaperSize();
+
+// The status colours the slides and the report use (red in the low byte).
+struct StatusColors {
+    int32_t empty = SlideView::kDefaultColorEmpty;
+    int32_t ok = SlideView::kDefaultColorOK;
+    int32_t warning = SlideView::kDefaultColorWarning;
+    int32_t error = SlideView::kDefaultColorError;
+
+    // 1 OK, 2 warning, 3 error, anything else empty.
+    int32_t ForStatus(int16_t status) const;
+};
+
+// What the report tells about the run besides the show itself.
+struct RunFacts {
+    // When the run was filed, or when its file was saved.
+    std::optional<double> time;  // OLE date, local time
+    bool timeFromRecord = false;
+    // The run's status text and tolerance; unset: the run-end text of the
+    // show's worst status.
+    std::optional<std::string> statusText;
+    std::optional<int16_t> tolerance;
+    // The history record the run was filed as, when it was.
+    std::optional<int16_t> recordId;
+    std::string historyFolder;  // its title, or its directory
+    std::string station;
+};
+
+// What a filed record tells about its run: time, status and tolerance, its
+// ID and the folder's title (its directory when it has none); no station.
+RunFacts RecordedRun(const ZELHistory& folder, const ZELHistoryLog& record);
+
+struct RunReportOptions {
+    PaperSize paper = PaperSize::A4;
+    StatusColors colors;
+};
+
+// Writes the report of the evaluated show to pdfPath (a host path; the file
+// is replaced whole or not at all) and returns its page count. Needs a
+// QApplication: the slides are drawn by the slide view's widgets. Throws
+// zel::Error 76 (70 without permission) when the file cannot be written.
+int WriteRunReport(const SlideShow& show, const RunFacts& run, const RunReportOptions& options,
+                   const std::string& pdfPath);
+
+} // namespace zel

@@ -1,0 +1,131 @@
+// The report the monitor writes after filing a run: only once the event loop
+// runs again, from its own copy of the run, under a name of show, time and
+// record ID, never over another file, and a failure only shown in the error box.
+#include "PdfTools.h"
+#include "ReportTestSupport.h"
+
+#include "history/HistoryErrorSink.h"
+#include "history/ZELHistory.h"
+#include "report/ReportAfterFiling.h"
+
+#include <QCoreApplication>
+#include <QSysInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zeltest {
+namespace {
+
+class IgnoredErrors : public zel::HistoryErrorSink {
+public:
+    void SignalError(int32_t, const std::string&, const std::string&) override {}
+};
+
+class ReportAfterFilingTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        environment.Set("XDG_DATA_HOME", Path("data").string());
+        std::filesystem::create_directories(historyDir);
+        std::filesystem::create_directories(reportDir);
+        int16_t maximum = 0;
+        ASSERT_TRUE(history.Initialize(errors, historyDir.string(), "Main history", maximum));
+        show = std::make_unique<zel::SlideShow>();
+        BuildShow(*show, 2, 4);
+        show->SetName("FL-200: flange?");
+        record = history.HistoryLogs().Append(*show, "Out of tolerance", 3);
+        ASSERT_TRUE(history.SaveToFile());
+    }
+
+    std::vector<std::filesystem::path> Reports() const
+    {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(reportDir))
+            files.push_back(entry.path().filename());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    static void RunEventLoop()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    const std::filesystem::path historyDir = Path("history");
+    const std::filesystem::path reportDir = Path("reports");
+    IgnoredErrors errors;
+    zel::ZELHistory history;
+    std::unique_ptr<zel::SlideShow> show;
+    std::shared_ptr<zel::ZELHistoryLog> record;
+};
+
+TEST_F(ReportAfterFilingTest, WritesOnceTheEventLoopRunsFromItsOwnCopyOfTheRun)
+{
+    const std::string name = zel::RunReportFileName(show->Name(), record->Timestamp(), record->ID());
+    zel::WriteRunReportAfterFiling(*show, history, *record, reportDir.string());
+    EXPECT_TRUE(Reports().empty()) << "written before the run's end was shown";
+    // The next run replaces the show before the report is written.
+    show.reset();
+    RunEventLoop();
+    ASSERT_EQ(Reports(), std::vector<std::filesystem::path>{name + ".pdf"});
+    EXPECT_TRUE(boxes.Requests().empty());
+
+    // The same run again: a second file beside the first, which stays as it was.
+    const std::string first = ReadBytes(reportDir / (name + ".pdf"));
+    zel::SlideShow again;
+    BuildShow(again, 1, 1);
+    again.SetName("FL-200: flange?");
+    zel::WriteRunReportAfterFiling(again, history, *record, reportDir.string());
+    RunEventLoop();
+    EXPECT_EQ(Reports(), (std::vector<std::filesystem::path>{name + ".pdf", name + "_2.pdf"}));
+    EXPECT_EQ(ReadBytes(reportDir / (name + ".pdf")), first);
+
+    ZEL_REQUIRE_PDF_TOOLS();
+    const std::string text = PdfPageText(reportDir / (name + ".pdf"), 1);
+    for (const std::string& expected : {std::string("FL-200: flange?"), std::string("Record 1 in Main history"),
+                                       std::string("Out of tolerance"),
+                                       QSysInfo::machineHostName().toStdString()})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+TEST_F(ReportAfterFilingTest, MissingFolderIsShownInTheErrorBoxAndTouchesNothingElse)
+{
+    const std::string historyFile = ReadBytes(historyDir / "History.log");
+    const std::string missing = Path("no reports here").string();
+    zel::WriteRunReportAfterFiling(*show, history, *record, missing);
+    RunEventLoop();
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(boxes.Requests()[0].title, "Error at RunReport");
+    EXPECT_EQ(boxes.Requests()[0].text, "The report folder " + missing + " does not exist.");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(ReadBytes(historyDir / "History.log"), historyFile);
+    EXPECT_TRUE(std::filesystem::exists(record->Filename()));
+}
+
+TEST(RunReportFileNameTest, NamesTheRunByShowTimeAndRecord)
+{
+    constexpr double kTime = 45429 + (14 * 3600 + 3 * 60 + 24) / 86400.0;  // 2024-05-17 14:03:24
+    const struct {
+        const char* show;
+        const char* name;
+    } cases[] = {
+        {"FL-200", "FL-200_2024-05-17_14-03-24_7"},
+        {"A/B\\C:D*E?F\"G<H>I|J", "A_B_C_D_E_F_G_H_I_J"},
+        {"Flansch Ø100", "Flansch Ø100_2024-05-17_14-03-24_7"},
+        {"Line\none", "Line_one_2024-05-17_14-03-24_7"},
+        {"Trailing. ", "Trailing_2024-05-17_14-03-24_7"},
+        {"", "Run_2024-05-17_14-03-24_7"},
+        {"...", "Run_2024-05-17_14-03-24_7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.show);
+        EXPECT_EQ(zel::RunReportFileName(c.show, kTime, 7).substr(0, std::string(c.name).size()), c.name);
+    }
+}
+
+} // namespace
+} // namespace zeltest
