@@ -1,19 +1,20 @@
-// zelmon history list|file|folders: the inspection history from the command
-// line. Folder problems the monitor would post to its host are printed on
+// zelmon history list|file|folders|export: the inspection history from the
+// command line. Folder problems the monitor would post to its host are printed on
 // standard error here.
 #include "Command.h"
 #include "CommandSupport.h"
+#include "HistoryFolder.h"
 
 #include "document/SlideShow.h"
-#include "history/HistoryErrorSink.h"
 #include "history/ZELHistory.h"
 #include "history/ZELHistoryCollection.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/Regional.h"
 #include "platform/modStringRes.h"
+#include "report/HistoryExport.h"
+#include "report/IsoDate.h"
 
-#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -22,40 +23,6 @@ namespace zelmon {
 namespace {
 
 constexpr int32_t kResRunEndedEmpty = 30108;  // 30108..30111: ended with status 0..3
-
-class StderrSink : public zel::HistoryErrorSink {
-public:
-    void SignalError(int32_t nError, const std::string& sSource, const std::string& sMsg) override
-    {
-        std::cerr << zel::Error(nError, sSource, sMsg).Report() << "\n";
-    }
-};
-
-// A folder given relative to the working directory is made absolute, so that
-// the snapshot paths filed in History.log stay valid wherever it is read.
-// Host paths (a drive "X:" or a leading separator) are kept as they are.
-std::string AbsoluteFolder(const std::string& directory)
-{
-    const bool hostAbsolute = (directory.size() >= 2 && directory[1] == ':') || directory.starts_with('/') ||
-                              directory.starts_with('\\');
-    if (hostAbsolute || directory.empty())
-        return directory;
-    auto path = (std::filesystem::current_path() / directory).lexically_normal().string();
-    if (path.size() > 1 && path.ends_with('/'))
-        path.pop_back();
-    return path;
-}
-
-// Opens a folder as the monitor does; on failure prints why and returns false.
-bool OpenFolder(zel::ZELHistory& folder, zel::HistoryErrorSink& sink, const std::string& directory,
-                int16_t maximum)
-{
-    if (folder.Initialize(sink, AbsoluteFolder(directory), "", maximum))
-        return true;
-    if (folder.LoadError())
-        std::cerr << folder.LoadError()->Report() << "\n";
-    return false;
-}
 
 struct FolderOptions {
     std::string directory;
@@ -123,6 +90,45 @@ int Folders(const NoOptions&)
     return 0;
 }
 
+struct ExportOptions {
+    std::string directory;
+    std::optional<std::string> output;  // unset: standard output
+    zel::HistoryTimeRange range;
+};
+
+// Written, but some records were left out because their snapshots could not be read.
+constexpr int kSnapshotsSkipped = 3;
+
+int Export(const ExportOptions& options)
+{
+    if (options.range.from && options.range.to && *options.range.from > *options.range.to) {
+        std::cerr << "zelmon: --from is after --to: no record can lie between them\n";
+        return 2;
+    }
+    StderrSink sink;
+    zel::ZELHistory folder;
+    if (!OpenFolder(folder, sink, options.directory, 0))
+        return 1;
+    const zel::HistoryExportResult table = zel::ExportHistory(folder, options.range);
+    for (const auto& skipped : table.skipped)
+        std::cerr << "zelmon: record " << skipped.recordId << " skipped: its snapshot " << skipped.file
+                  << " cannot be read (" << skipped.reason << ")\n";
+    if (options.output) {
+        zel::fs::WriteFileAtomically(*options.output, table.csv);
+        std::cout << options.output.value() << ": " << table.records << (table.records == 1 ? " record, " : " records, ")
+                  << table.rows << (table.rows == 1 ? " value\n" : " values\n");
+    } else {
+        std::cout << table.csv << std::flush;
+    }
+    return table.skipped.empty() ? 0 : kSnapshotsSkipped;
+}
+
+zelmon::ArgumentFormat<double> IsoDateBound(zel::DateBound bound)
+{
+    return {[bound](std::string_view text) { return zel::ParseIsoDate(text, bound); },
+            "a date YYYY-MM-DD, optionally with a time THH:MM[:SS]"};
+}
+
 } // namespace
 
 void AddHistoryCommands(CLI::App& history)
@@ -152,6 +158,21 @@ void AddHistoryCommands(CLI::App& history)
 
     AddCommand(history, "folders",
                "list the history folders of the settings: position, directory, title, records", Folders);
+
+    const auto [exportCommand, exported] = AddCommand(
+        history, "export",
+        "write the values of every record as CSV (RFC 4180, UTF-8, oldest record first, numbers with a point, "
+        "times in ISO 8601) for statistics tools; a record whose snapshot cannot be read is named on standard "
+        "error and left out, and the exit code is then 3",
+        Export);
+    exportCommand.add_option("DIR", exported.directory, folderHelp)->required();
+    AddOutputOption(exportCommand, exported.output, "the CSV file (default: standard output)");
+    AddParsedOption(exportCommand, "--from", exported.range.from, IsoDateBound(zel::DateBound::From),
+                    "only records made at or after this local time")
+        ->type_name("DATE");
+    AddParsedOption(exportCommand, "--to", exported.range.to, IsoDateBound(zel::DateBound::To),
+                    "only records made at or before this local time (a date alone: to its end)")
+        ->type_name("DATE");
 }
 
 } // namespace zelmon

@@ -69,5 +69,6 @@ void AddEvaluationCommands(CLI::App& zelmon);    // CmdEvaluate.cpp: evaluate, a
 void AddHistoryCommands(CLI::App& history);      // CmdHistory.cpp
 void AddRunCommand(CLI::App& zelmon);            // CmdRun.cpp
 void AddSettingsDialogCommands(CLI::App& zelmon);  // CmdSettingsDialogs.cpp: properties, setup-show
+void AddReportCommand(CLI::App& zelmon);         // CmdReport.cpp
 
 } // namespace zelmon

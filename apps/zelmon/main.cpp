@@ -54,6 +54,7 @@ void BuildCommandLine(CLI::App& zelmon)
     AddHistoryCommands(AddGroup(zelmon, "history", "the inspection history"));
     AddRunCommand(zelmon);
     AddSettingsDialogCommands(zelmon);
+    AddReportCommand(zelmon);
 }
 
 std::string Joined(const std::string& first, const std::string& second)

@@ -26,9 +26,13 @@ double OleDateFromLocalTime(const std::tm& local)
 
 double CurrentLocalOleDate()
 {
-    const std::time_t now = std::time(nullptr);
+    return LocalOleDate(std::time(nullptr));
+}
+
+double LocalOleDate(std::time_t moment)
+{
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&moment, &local);
     // A leap second (tm_sec 60) would spill into the next minute; keep it in this one.
     if (local.tm_sec > 59)
         local.tm_sec = 59;

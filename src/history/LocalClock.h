@@ -3,9 +3,13 @@
 // that what is written as text reads back equal.
 #pragma once
 
+#include <ctime>
+
 namespace zel::detail {
 
 // The current local date and time.
 double CurrentLocalOleDate();
+// The local date and time of a moment (a file's last change, say).
+double LocalOleDate(std::time_t moment);
 
 } // namespace zel::detail
