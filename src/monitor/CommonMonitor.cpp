@@ -19,6 +19,7 @@
 #include "platform/RegEntry.h"
 #include "platform/modStringRes.h"
 #include "platform/modUtilities.h"
+#include "report/ReportAfterFiling.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -288,8 +289,24 @@ void CommonMonitor::ShowAbort()
 
 void CommonMonitor::FileRun(int16_t tolerance)
 {
-    m_currentHistory->HistoryLogs().Append(*m_activeShow, m_statusText, tolerance);
+    const auto record = m_currentHistory->HistoryLogs().Append(*m_activeShow, m_statusText, tolerance);
     m_currentHistory->SaveToFile();
+    if (record)
+        ReportFiledRun(*record);
+}
+
+void CommonMonitor::ReportFiledRun(const ZELHistoryLog& record)
+{
+    // Opt-in: the station names a folder for the PDF of every filed run. It
+    // is written once the run's end is on the screen.
+    ShowingFailure("CommonMonitor.ReportFiledRun", [&] {
+        RegEntry station;
+        station.OpenKey(kStationKey);
+        const std::string directory = station.GetString(kReportDirectoryValue);
+        if (!directory.empty())
+            WriteRunReportAfterFiling(*m_activeShow, *m_currentHistory, record, directory,
+                                      {m_colorEmpty, m_colorOK, m_colorWarning, m_colorError});
+    });
 }
 
 void CommonMonitor::UpdateReport(const std::string& sCmd, InspectionData& objCore)

@@ -137,6 +137,8 @@ private:
     void DropShow(std::unique_ptr<SlideShow>& show);
     void PostRunOutcome();
     void FileRun(int16_t tolerance);
+    // The PDF of the filed run, when the station asks for one (ReportDirectory).
+    void ReportFiledRun(const ZELHistoryLog& record);
     void ShowActiveHeader();
     void ShowAverageHeader();
     void ShowLogHeader();

@@ -309,6 +309,48 @@ TEST_F(MonitorTest, AShowThatCannotBeReadIsReportedAndTheRunGoesOnWithoutSlides)
     EXPECT_FALSE(std::filesystem::exists(HistoryDir() / "History.log"));
 }
 
+TEST_F(MonitorTest, AStationWithAReportFolderGetsThePdfOfEveryFiledRunAfterItsEndIsShown)
+{
+    const std::filesystem::path reports = temp / "reports";
+    std::filesystem::create_directories(reports);
+    Set("ZelStation", "ReportDirectory", reports.string());
+    ASSERT_TRUE(Initialize());
+    Start();
+    ReportBore(0.2);
+    End();
+    // The operator sees the end first; the report waits for the event loop.
+    EXPECT_EQ(monitor->Controller()->Window()->lblStatus->Caption(), zel::GetResString(30111));
+    EXPECT_TRUE(std::filesystem::is_empty(reports));
+    QCoreApplication::processEvents();
+
+    const auto record = monitor->Controller()->CurrentHistory()->HistoryLogs().Item(1);
+    std::vector<std::filesystem::path> written;
+    for (const auto& entry : std::filesystem::directory_iterator(reports))
+        written.push_back(entry.path().filename());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_TRUE(written[0].string().starts_with("FL-200 Weld-neck flange DN100 PN16_")) << written[0];
+    EXPECT_TRUE(written[0].string().ends_with("_" + std::to_string(record->ID()) + ".pdf")) << written[0];
+    EXPECT_EQ(ReadBytes(reports / written[0]).rfind("%PDF-", 0), 0u);
+    EXPECT_TRUE(boxes.Requests().empty());
+}
+
+TEST_F(MonitorTest, AReportFolderThatIsGoneIsShownInTheErrorBoxAndTheRunStaysFiled)
+{
+    const std::string missing = (temp / "no reports").string();
+    Set("ZelStation", "ReportDirectory", missing);
+    ASSERT_TRUE(Initialize());
+    Start();
+    ReportBore(0.2);
+    End();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(boxes.Requests()[0].text, "The report folder " + missing + " does not exist.");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    ASSERT_EQ(monitor->Controller()->CurrentHistory()->HistoryLogs().Count(), 1);
+    EXPECT_TRUE(std::filesystem::exists(monitor->Controller()->CurrentHistory()->HistoryLogs().Item(1)->Filename()));
+    EXPECT_EQ(monitor->Controller()->Window()->lblStatus->Caption(), zel::GetResString(30111));
+}
+
 TEST_F(MonitorTest, CallsBeforeInitializeOrAfterTerminateRaiseInsteadOfCrashing)
 {
     // A host out of process may call in any order; a monitor without its
