@@ -3,7 +3,6 @@
 // with golden files, under English and German regional settings.
 #include "ReportTestSupport.h"
 
-#include "history/HistoryErrorSink.h"
 #include "history/ZELHistory.h"
 #include "platform/Regional.h"
 #include "report/CsvWriter.h"
@@ -73,12 +72,6 @@ TEST(IsoDateTest, WritesAndReadsLocalTimes)
     }
 }
 
-class QuietSink : public zel::HistoryErrorSink {
-public:
-    void SignalError(int32_t, const std::string&, const std::string& message) override { errors.push_back(message); }
-    std::vector<std::string> errors;
-};
-
 // A history folder of three runs, newest first in History.log: record 3
 // (its snapshot is gone), record 1, record 2. Names hold commas, quotes and
 // line breaks; readings are doubles, a float, an integer, text and empty.
@@ -139,7 +132,7 @@ protected:
 
     zel::HistoryExportResult Export(const zel::HistoryTimeRange& range = {})
     {
-        QuietSink sink;
+        IgnoredHistoryErrors sink;
         zel::ZELHistory history;
         int16_t maximum = 0;
         EXPECT_TRUE(history.Initialize(sink, folder.string(), "", maximum));

@@ -4,7 +4,6 @@
 #include "PdfTools.h"
 #include "ReportTestSupport.h"
 
-#include "history/HistoryErrorSink.h"
 #include "history/ZELHistory.h"
 #include "report/ReportAfterFiling.h"
 
@@ -17,11 +16,6 @@
 
 namespace zeltest {
 namespace {
-
-class IgnoredErrors : public zel::HistoryErrorSink {
-public:
-    void SignalError(int32_t, const std::string&, const std::string&) override {}
-};
 
 class ReportAfterFilingTest : public ReportTest {
 protected:
@@ -57,7 +51,7 @@ protected:
 
     const std::filesystem::path historyDir = Path("history");
     const std::filesystem::path reportDir = Path("reports");
-    IgnoredErrors errors;
+    IgnoredHistoryErrors errors;
     zel::ZELHistory history;
     std::unique_ptr<zel::SlideShow> show;
     std::shared_ptr<zel::ZELHistoryLog> record;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/SlideShow.h"
+#include "history/HistoryErrorSink.h"
 #include "platform/MessageBox.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestSupport.h"
@@ -27,6 +28,12 @@ protected:
     TempDir dir;
     ScopedEnvironment environment;
     zel::RecordingMessageBox boxes;
+};
+
+// Folder problems a history reports, ignored: the tests check the outcome.
+class IgnoredHistoryErrors : public zel::HistoryErrorSink {
+public:
+    void SignalError(int32_t, const std::string&, const std::string&) override {}
 };
 
 // A show of `slides` slides with one icon each holding `valuesPerIcon`

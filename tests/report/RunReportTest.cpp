@@ -62,11 +62,10 @@ std::string TableLine(const zel::ShowValue& entry)
 {
     static const char* const kColumns[] = {"Actual", "Nominal", "Plus tol.", "Minus tol.", "Deviation", "Out of tol."};
     const zel::Value& value = *entry.value;
-    const int16_t status = value.Tolerance() >= 1 && value.Tolerance() <= 3 ? value.Tolerance() : 0;
     std::string line = std::to_string(entry.slideNumber) + " " + entry.slide->Name() + " " + entry.icon->Name() + " " +
                        zel::FeatureLabel(*entry.icon) + " " + std::to_string(value.Row()) + " " +
                        std::to_string(value.Column()) + " " + kColumns[value.Column()] + " " + value.DisplayText() +
-                       " " + zel::GetResString(30108 + status);
+                       " " + zel::GetResString(30108 + zel::ReportedStatus(value.Tolerance()));
     return Squeezed(line);
 }
 
