@@ -43,6 +43,7 @@ void Value::InitializeSampleSet(int16_t nSampleSize)
     m_summ = 0;
     m_summCount = 0;
     m_sampleSize = nSampleSize;
+    m_log.reserve(m_log.size() + static_cast<size_t>(std::max<int16_t>(nSampleSize, 0)));
 }
 
 void Value::AddLog(const std::string& sFile)
@@ -80,8 +81,9 @@ void Value::TakeShownSample(double shown, const Value& boundsSource, detail::Log
     m_summ += shown;
     ++m_summCount;
     m_log.push_back(record);
-    // The first record that carries bounds supplies them.
-    if (boundsSource.m_gotTols && !m_gotTols) {
+    // The first record that carries bounds supplies them. Asking the average
+    // first spares a look into the record's show once the bounds are in.
+    if (!m_gotTols && boundsSource.m_gotTols) {
         m_plusTol = boundsSource.m_plusTol;
         m_minusTol = boundsSource.m_minusTol;
         m_softPlusTol = boundsSource.m_softPlusTol;
