@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -93,10 +94,15 @@ struct Station {
     void End() { monitor->ProcessEvent(2, Variant(std::vector<Variant>{Variant(int16_t{1})})); }
 };
 
+// Made on first use and ended before the application object goes: the
+// monitor's windows must not outlive it.
+std::unique_ptr<Station> g_station;
+
 Station& TheStation()
 {
-    static Station station;
-    return station;
+    if (!g_station)
+        g_station = std::make_unique<Station>();
+    return *g_station;
 }
 
 // "Feature 1-1" of the first slide: rows 1..4, deviation and actual.
@@ -200,5 +206,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_station.reset();
     return 0;
 }
