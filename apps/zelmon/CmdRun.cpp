@@ -6,6 +6,7 @@
 // standard dialogs) and terminates it. Offscreen unless --display.
 #include "Command.h"
 #include "CommandSupport.h"
+#include "WindowSystem.h"
 
 #include "components/Monitor.h"
 #include "components/StatusMonitor.h"
@@ -43,6 +44,7 @@ struct RunOptions {
     std::optional<std::string> snapshots;
     int pace = 0;
     bool display = false;
+    bool keepOpen = false;
     // zelmon's own --language, which the host context follows when it is given.
     const CLI::Option* language = nullptr;
 };
@@ -56,35 +58,6 @@ int32_t HostLanguage(const RunOptions& options)
     return 1033;
 }
 
-bool HasDisplay()
-{
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
-}
-
-// The offscreen platform says at every raise() and the like that it cannot
-// do it; a run without a screen expects nothing else. Other messages pass.
-QtMessageHandler g_qtMessages = nullptr;
-
-void WithoutOffscreenNotices(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (!message.startsWith(QLatin1String("This plugin does not support")))
-        g_qtMessages(type, context, message);
-}
-
-// Filters Qt's messages for its lifetime.
-class OffscreenNoticesDropped {
-public:
-    OffscreenNoticesDropped() { g_qtMessages = qInstallMessageHandler(WithoutOffscreenNotices); }
-    ~OffscreenNoticesDropped() { qInstallMessageHandler(g_qtMessages); }
-    OffscreenNoticesDropped(const OffscreenNoticesDropped&) = delete;
-    OffscreenNoticesDropped& operator=(const OffscreenNoticesDropped&) = delete;
-};
-
-// Qt keeps references to these for the application's lifetime.
-int g_argc = 1;
-char g_programName[] = "zelmon";
-char* g_argv[] = {g_programName, nullptr};
-
 int Run(const RunOptions& options)
 {
     // Read first: a missing scenario stops the run before a window exists.
@@ -97,7 +70,7 @@ int Run(const RunOptions& options)
         std::cerr << "zelmon run: --display needs a screen, and neither DISPLAY nor WAYLAND_DISPLAY is set\n";
         return 1;
     }
-    QApplication application(g_argc, g_argv);
+    QApplication application(QtArgc(), QtArgv());
 
     zel::RegisterGraphicsComponents();
     zel::RegisterScreenCapture();
@@ -131,6 +104,7 @@ int Run(const RunOptions& options)
     playing.trace = options.trace;
     playing.snapshotFolder = options.snapshots;
     playing.paceMs = options.pace;
+    playing.keepOpen = options.keepOpen;
     // Before Initialize: a stored Visible flag shows the window there already.
     zel::player::ScenarioPlayer player(std::move(scenario), target, *data, out, std::move(playing), &station);
 
@@ -185,7 +159,11 @@ void AddRunCommand(CLI::App& zelmon)
         ->type_name("DIR");
     AddParsedOption(run, "--pace", options.pace, WholeNumber<int>(0, 60000), "milliseconds between two lines")
         ->type_name("MS");
-    run.add_flag("--display", options.display, "show the windows on the screen instead of offscreen");
+    CLI::Option* display =
+        run.add_flag("--display", options.display, "show the windows on the screen instead of offscreen");
+    run.add_flag("--keep-open", options.keepOpen,
+                 "after the last line, leave the windows to the person at the screen until they are closed")
+        ->needs(display);
     options.language = zelmon.get_option_no_throw("--language");
 }
 

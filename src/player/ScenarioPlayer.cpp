@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <type_traits>
 
 namespace zel::player {
@@ -26,16 +27,8 @@ constexpr int16_t kReportEvent = 11;
 // How long to look again while a line's own event loop, which is no modal
 // window, still runs after the last line.
 constexpr int kFinishRetryMs = 50;
-
-// The close box of a modal window left open at the end; a window that
-// refuses to close is hidden, which ends a dialog's loop as well.
-void CloseModal(QWidget& modal)
-{
-    const QPointer<QWidget> window(&modal);
-    window->close();
-    if (window && window->isVisible())
-        window->hide();
-}
+// How often to look whether the person closed the last window.
+constexpr int kLingerPollMs = 200;
 
 } // namespace
 
@@ -77,7 +70,12 @@ void ScenarioPlayer::PlayNextLine()
         return;
     const std::optional<scenario::TextLine> line = m_lines.Next();
     if (!line) {
-        Finish();
+        if (m_options.keepOpen) {
+            m_phase = Phase::Lingering;
+            LingerUntilClosed();
+        } else {
+            Finish();
+        }
         return;
     }
     m_line = line->number;
@@ -208,6 +206,18 @@ void ScenarioPlayer::Stop(Error error)
     m_phase = Phase::Finishing;
 }
 
+void ScenarioPlayer::LingerUntilClosed()
+{
+    if (m_phase != Phase::Lingering)
+        return;
+    const std::vector<QWidget*> windows = ComponentWindows();
+    if (std::none_of(windows.begin(), windows.end(), [](const QWidget* window) { return window->isVisible(); })) {
+        Finish();
+        return;
+    }
+    QTimer::singleShot(kLingerPollMs, this, &ScenarioPlayer::LingerUntilClosed);
+}
+
 void ScenarioPlayer::Finish()
 {
     m_finishPending = false;
@@ -217,7 +227,7 @@ void ScenarioPlayer::Finish()
     // Terminate only once every line's delivery has returned: a modal
     // window still open is closed first, and its line finishes.
     if (QWidget* modal = QApplication::activeModalWidget()) {
-        CloseModal(*modal);
+        CloseModalWindow(*modal);
         return;
     }
     if (m_delivering > 0) {

@@ -38,6 +38,9 @@ struct PlayerOptions {
     std::optional<std::string> snapshotFolder;
     // Milliseconds between two lines, so that a person can follow.
     int paceMs = 0;
+    // After the last line, leave the windows to the person at the screen and
+    // end once none of them is shown any more.
+    bool keepOpen = false;
 };
 
 class ScenarioPlayer : public QObject {
@@ -53,7 +56,8 @@ public:
     ScenarioPlayer(const ScenarioPlayer&) = delete;
     ScenarioPlayer& operator=(const ScenarioPlayer&) = delete;
 
-    // Plays the lines, then closes any modal window still open and
+    // Plays the lines (then, with keepOpen, waits until no window of the
+    // components is shown), closes any modal window still open and
     // terminates the component. Returns the error that stopped the run early
     // (5003 naming the line and field of a malformed line; the file error of
     // a snapshot), none when every line was played.
@@ -64,6 +68,7 @@ private:
         Waiting,   // for the timer of the next line
         Settling,  // a line was delivered; its effects run until the loop is idle
         Tracing,   // the trace of the line is due
+        Lingering, // no more lines: the person at the screen closes the windows
         Finishing, // no more lines: modal windows close, then Terminate
         Done,
     };
@@ -74,6 +79,7 @@ private:
     void AfterLine();
     void Stop(Error error);
     void Finish();
+    void LingerUntilClosed();
     void Ignored(int line, Json what, const std::string& reason);
     // A station action, or the reason it is not done.
     void AtStation(int line, Json what, const std::function<std::optional<std::string>(StationActions&)>& action);

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -241,6 +242,25 @@ TEST_F(ScenarioPlayerTest, AModalWindowLeftOpenIsClosedBeforeTerminate)
     target.onEvent = [&](int16_t) { target.calls.push_back("dialog answered " + std::to_string(dialog.exec())); };
     EXPECT_FALSE(Play(R"j({"event":"event","id":99})j"));
     EXPECT_EQ(target.calls, (std::vector<std::string>{"event 99 []", "dialog answered 0", "terminate"}));
+}
+
+TEST_F(ScenarioPlayerTest, KeptOpenTheRunEndsOnlyWhenThePersonClosesTheLastWindow)
+{
+    TestWindow window("frmMonitor");
+    window.show();
+    bool shownAfterTheLastLine = false;
+    // The person closes the window a while after the last line.
+    target.onEvent = [&](int16_t) {
+        QTimer::singleShot(300, [&] {
+            shownAfterTheLastLine = target.calls.back() != "terminate" && window.isVisible();
+            window.hide();
+        });
+    };
+    PlayerOptions options;
+    options.keepOpen = true;
+    EXPECT_FALSE(Play(R"j({"event":"event","id":99})j", options));
+    EXPECT_TRUE(shownAfterTheLastLine);
+    EXPECT_EQ(target.calls, (std::vector<std::string>{"event 99 []", "terminate"}));
 }
 
 TEST_F(ScenarioPlayerTest, ABadLineStopsTheRunAfterTerminateWithWholeLinesPrinted)
