@@ -16,21 +16,30 @@ uint64_t SampleKeyTable::CellKey(int32_t nameId, int16_t row, int16_t column)
            (static_cast<uint64_t>(static_cast<uint16_t>(row)) << 16) | static_cast<uint16_t>(column);
 }
 
-int32_t SampleKeyTable::Intern(std::string_view iconName, int16_t row, int16_t column)
+int32_t SampleKeyTable::InternName(std::string_view iconName)
 {
     auto name = m_nameIds.find(iconName);
     if (name == m_nameIds.end())
         name = m_nameIds.emplace(std::string(iconName), static_cast<int32_t>(m_nameIds.size())).first;
-    return m_keyIds.try_emplace(CellKey(name->second, row, column), static_cast<int32_t>(m_keyIds.size()))
-        .first->second;
+    return name->second;
 }
 
-int32_t SampleKeyTable::Find(std::string_view iconName, int16_t row, int16_t column) const
+int32_t SampleKeyTable::FindName(std::string_view iconName) const
 {
     const auto name = m_nameIds.find(iconName);
-    if (name == m_nameIds.end())
+    return name == m_nameIds.end() ? kNoKey : name->second;
+}
+
+int32_t SampleKeyTable::Intern(int32_t nameId, int16_t row, int16_t column)
+{
+    return m_keyIds.try_emplace(CellKey(nameId, row, column), static_cast<int32_t>(m_keyIds.size())).first->second;
+}
+
+int32_t SampleKeyTable::Find(int32_t nameId, int16_t row, int16_t column) const
+{
+    if (nameId == kNoKey)
         return kNoKey;
-    const auto key = m_keyIds.find(CellKey(name->second, row, column));
+    const auto key = m_keyIds.find(CellKey(nameId, row, column));
     return key == m_keyIds.end() ? kNoKey : key->second;
 }
 
@@ -42,11 +51,12 @@ int32_t SampleKeyTable::Find(std::string_view iconName, int16_t row, int16_t col
 SampleContributions::SampleContributions(const SlideShow& sample, SampleKeyTable& keys) : m_keys(&keys)
 {
     for (const Slide& slide : sample.Slides())
-        for (const Icon& icon : slide.Icons())
+        for (const Icon& icon : slide.Icons()) {
+            const int32_t nameId = keys.InternName(icon.Name());
             for (const Value& value : icon.Values()) {
                 if (value.Tolerance() == status::kEmpty)  // not evaluated in that run
                     continue;
-                const auto key = static_cast<size_t>(keys.Intern(icon.Name(), value.Row(), value.Column()));
+                const auto key = static_cast<size_t>(keys.Intern(nameId, value.Row(), value.Column()));
                 if (key >= m_byKey.size())
                     m_byKey.resize(keys.Size());
                 if (m_byKey[key].boundsSource)
@@ -54,6 +64,7 @@ SampleContributions::SampleContributions(const SlideShow& sample, SampleKeyTable
                 if (const std::optional<double> shown = DisplayedNumber(value))
                     m_byKey[key] = {*shown, &value};
             }
+        }
 }
 
 const SampleContributions::Contribution* SampleContributions::Find(int32_t key) const
@@ -82,15 +93,17 @@ void CollectSampleSets(SlideShow& average,
         records.push_back(detail::InternLogName(logName));
     }
     for (Slide& slide : average.Slides())
-        for (Icon& icon : slide.Icons())
+        for (Icon& icon : slide.Icons()) {
+            const int32_t nameId = keys.FindName(icon.Name());
             for (Value& value : icon.Values()) {
-                const int32_t key = keys.Find(icon.Name(), value.Row(), value.Column());
+                const int32_t key = keys.Find(nameId, value.Row(), value.Column());
                 if (key == SampleKeyTable::kNoKey)
                     continue;
                 for (size_t i = 0; i < samples.size(); ++i)
                     if (const auto* contribution = samples[i]->Find(key); contribution && value.CanCollect(records[i]))
                         value.TakeShownSample(contribution->shown, *contribution->boundsSource, records[i]);
             }
+        }
 }
 
 } // namespace zel

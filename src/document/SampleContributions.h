@@ -25,10 +25,14 @@ class SampleKeyTable {
 public:
     static constexpr int32_t kNoKey = -1;
 
-    // The id of the key, added when new.
-    int32_t Intern(std::string_view iconName, int16_t row, int16_t column);
+    // The id of an icon name, added when new; every value of an icon shares it.
+    int32_t InternName(std::string_view iconName);
+    // kNoKey when no show interned the name.
+    int32_t FindName(std::string_view iconName) const;
+    // The id of the key of a value of the named icon, added when new.
+    int32_t Intern(int32_t nameId, int16_t row, int16_t column);
     // kNoKey when no show interned the key.
-    int32_t Find(std::string_view iconName, int16_t row, int16_t column) const;
+    int32_t Find(int32_t nameId, int16_t row, int16_t column) const;
     size_t Size() const { return m_keyIds.size(); }
 
 private:
