@@ -70,5 +70,6 @@ void AddHistoryCommands(CLI::App& history);      // CmdHistory.cpp
 void AddRunCommand(CLI::App& zelmon);            // CmdRun.cpp
 void AddSettingsDialogCommands(CLI::App& zelmon);  // CmdSettingsDialogs.cpp: properties, setup-show
 void AddReportCommand(CLI::App& zelmon);         // CmdReport.cpp
+void AddHostCommand(CLI::App& zelmon);           // CmdHost.cpp
 
 } // namespace zelmon

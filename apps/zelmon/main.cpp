@@ -55,6 +55,7 @@ void BuildCommandLine(CLI::App& zelmon)
     AddRunCommand(zelmon);
     AddSettingsDialogCommands(zelmon);
     AddReportCommand(zelmon);
+    AddHostCommand(zelmon);
 }
 
 std::string Joined(const std::string& first, const std::string& second)

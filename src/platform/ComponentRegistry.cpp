@@ -2,22 +2,9 @@
 
 #include "Error.h"
 #include "ErrorNumbers.h"
-
-#include <cctype>
+#include "TextUtil.h"
 
 namespace zel {
-
-namespace {
-
-std::string Key(std::string_view progId)
-{
-    std::string key(progId);
-    for (char& c : key)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
-}
-
-} // namespace
 
 ComponentRegistry& ComponentRegistry::Instance()
 {
@@ -27,22 +14,22 @@ ComponentRegistry& ComponentRegistry::Instance()
 
 void ComponentRegistry::Register(std::string progId, Factory factory)
 {
-    m_factories[Key(progId)] = std::move(factory);
+    m_factories[AsciiUpper(progId)] = std::move(factory);
 }
 
 void ComponentRegistry::Unregister(std::string_view progId)
 {
-    m_factories.erase(Key(progId));
+    m_factories.erase(AsciiUpper(progId));
 }
 
 bool ComponentRegistry::IsRegistered(std::string_view progId) const
 {
-    return m_factories.count(Key(progId)) > 0;
+    return m_factories.count(AsciiUpper(progId)) > 0;
 }
 
 std::shared_ptr<Component> ComponentRegistry::Create(std::string_view progId) const
 {
-    const auto it = m_factories.find(Key(progId));
+    const auto it = m_factories.find(AsciiUpper(progId));
     std::shared_ptr<Component> object;
     if (it != m_factories.end() && it->second)
         object = it->second();

@@ -1,6 +1,6 @@
 // Small text helpers the layers share: trimming as the classic runtime does
-// (spaces only) and as the file formats do (spaces and tabs), and numbers
-// padded with leading zeros.
+// (spaces only) and as the file formats do (spaces and tabs), numbers
+// padded with leading zeros, and names compared without regard to case.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,23 @@ inline std::string ZeroPadded(int64_t value, size_t width)
     if (text.size() < width)
         text.insert(0, width - text.size(), '0');
     return text;
+}
+
+// ASCII letters in upper case, for names that compare without regard to
+// case (ProgIDs, member names); other bytes stay as they are.
+inline std::string AsciiUpper(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}
+
+inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && AsciiUpper(a) == AsciiUpper(b);
 }
 
 } // namespace zel

@@ -1,6 +1,7 @@
 #include "player/ComponentWindows.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -71,6 +72,14 @@ QWidget* FindControl(const QWidget& window, const QString& name)
             return control;
     }
     return nullptr;
+}
+
+void CloseModalWindow(QWidget& modal)
+{
+    const QPointer<QWidget> window(&modal);
+    window->close();
+    if (window && window->isVisible())
+        window->hide();
 }
 
 } // namespace zel::player

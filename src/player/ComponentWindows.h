@@ -24,4 +24,9 @@ std::vector<QWidget*> NamedControls(const QWidget& window);
 // The named control of the window; null when there is none.
 QWidget* FindControl(const QWidget& window, const QString& name);
 
+// Presses the close box of a modal window left open at the end of a run or a
+// session; a window that refuses to close is hidden, which ends a dialog's
+// loop as well.
+void CloseModalWindow(QWidget& modal);
+
 } // namespace zel::player

@@ -1,0 +1,91 @@
+// zelmon host: the components served to a host in any language over
+// JSON-RPC 2.0, one JSON object per line, on standard input and output or on
+// a Unix-domain socket (--socket PATH, one host connection). The host
+// creates components by ProgID, calls their members, hands in the report of
+// each measured feature and hears every call they make on it as a
+// notification. The windows appear on the screen when there is one, else
+// offscreen, where message boxes are printed on standard error and answered
+// as an operator who accepts would. The end of the host's input (or a
+// closed connection) terminates every component and ends with code 0.
+#include "Command.h"
+#include "CommandSupport.h"
+#include "WindowSystem.h"
+
+#include "bridge/BridgeServer.h"
+#include "bridge/UnixSocket.h"
+#include "components/ComponentLibrary.h"
+#include "player/JsonLineWriter.h"
+#include "player/JsonMessageBox.h"
+
+#include <QApplication>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace zelmon {
+namespace {
+
+struct HostOptions {
+    std::optional<std::string> socket;
+};
+
+bool IsOffscreen()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+int Host(const HostOptions& options)
+{
+    // The socket first: a path that cannot be used stops the command before a window exists.
+    std::optional<zel::bridge::UnixSocketListener> listener;
+    zel::bridge::FileDescriptor connection;
+    if (options.socket) {
+        listener.emplace(*options.socket);
+        std::cerr << "zelmon host: waiting for a host on " << listener->Path() << "\n";
+        connection = listener->AcceptOne();
+    }
+
+    if (!HasDisplay()) {
+        std::cerr << "zelmon host: no screen (neither DISPLAY nor WAYLAND_DISPLAY is set): the windows are offscreen\n";
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QApplication application(QtArgc(), QtArgv());
+    std::optional<OffscreenNoticesDropped> quiet;
+    // Without a screen nobody could answer a message box: each is printed
+    // and answered at once. Installed before the library, which would show
+    // them as windows.
+    zel::player::JsonLineWriter errors(std::cerr);
+    std::optional<zel::player::JsonMessageBox> boxes;
+    if (IsOffscreen()) {
+        quiet.emplace();
+        boxes.emplace(errors);
+    }
+    zel::RegisterComponentLibrary();
+
+    const int input = connection.IsOpen() ? connection.Get() : STDIN_FILENO;
+    const int output = connection.IsOpen() ? connection.Get() : STDOUT_FILENO;
+    zel::bridge::BridgeServer server(input, output);
+    server.Run();
+    return 0;
+}
+
+} // namespace
+
+void AddHostCommand(CLI::App& zelmon)
+{
+    const auto [host, options] =
+        AddCommand(zelmon, "host",
+                   "serve the components to a host in any language: JSON-RPC 2.0, one JSON object per line, on "
+                   "standard input and output; the end of the input terminates them",
+                   Host);
+    AddTextOption(host, "--socket", options.socket,
+                  "serve one host connection on a Unix-domain socket at PATH (mode 0600) instead")
+        ->type_name("PATH");
+}
+
+} // namespace zelmon
