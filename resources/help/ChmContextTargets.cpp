@@ -79,9 +79,9 @@ void AppendEncInt(Bytes& out, uint64_t value)
     out += groups;
 }
 
-// Every context target in STRINGS, made relative to PREFIX in place: the new
-// path is written over the old one and the rest filled with zeros, so every
-// offset into the file stays valid.
+// Every context target in STRINGS below PREFIX, made relative to it in place:
+// the new path is written over the old one and the rest filled with zeros,
+// so every offset into the file stays valid. Relative targets stay.
 void RelativeTargets(const Bytes& ivb, Bytes& strings, const std::string& prefix)
 {
     // #IVB: its length less four, then (context, offset into #STRINGS) pairs.
@@ -91,8 +91,11 @@ void RelativeTargets(const Bytes& ivb, Bytes& strings, const std::string& prefix
             throw std::runtime_error("a context points past #STRINGS");
         const size_t end = strings.find('\0', offset);
         const std::string target = strings.substr(offset, end - offset);
-        if (target.rfind(prefix, 0) != 0)
-            throw std::runtime_error("the context target " + target + " is not below " + prefix);
+        if (target.rfind(prefix, 0) != 0) {
+            if (target.empty() || target.front() == '/')
+                throw std::runtime_error("the context target " + target + " is not below " + prefix);
+            continue;  // a compiler that writes the page's own path
+        }
         const std::string page = target.substr(prefix.size());
         std::memset(strings.data() + offset, 0, target.size());
         std::memcpy(strings.data() + offset, page.data(), page.size());
