@@ -1,6 +1,7 @@
 // What the report layer costs: the PDF of the large show (200 slides of 50
 // icons, every slide over the example's vector front face, and a table of its
-// 40,000 values), and the CSV export of a history folder of 1,000 runs of the
+// 40,000 values) with the longest page (how long the monitor's event loop
+// waits at the most while a report is written after a run), and the CSV export of a history folder of 1,000 runs of the
 // evaluated example show (27 values each). Peak memory is the process's
 // resident peak: run one benchmark per process (--benchmark_filter) to read
 // it for that benchmark alone.
@@ -25,6 +26,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,12 +84,22 @@ void BM_ReportOfTheLargeShow(benchmark::State& state)
     run.station = "Bench";
     const std::string pdf = folder.Path("large.pdf").string();
     int pages = 0;
-    for (auto _ : state)
-        pages = zel::WriteRunReport(show, run, {}, pdf);
+    double longestPage = 0;  // what the monitor's event loop waits at the most between two turns
+    for (auto _ : state) {
+        zel::RunReportWriter writer(show, run, {}, pdf);
+        for (bool more = true; more;) {
+            const auto start = std::chrono::steady_clock::now();
+            more = writer.WriteNextPage();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            longestPage = std::max(longestPage, took.count());
+        }
+        pages = writer.PageCount();
+    }
     const int slides = show.Slides().Count();
     state.SetItemsProcessed(state.iterations() * slides);
     state.counters["pages"] = pages;
     state.counters["slides_per_s"] = benchmark::Counter(static_cast<double>(slides), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["longest_page_ms"] = longestPage;
     state.counters["pdf_MB"] = static_cast<double>(stdfs::file_size(pdf)) / (1024.0 * 1024.0);
     state.counters["peak_MB"] = PeakResidentMegabytes();
 }

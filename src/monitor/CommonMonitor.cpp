@@ -19,7 +19,7 @@
 #include "platform/RegEntry.h"
 #include "platform/modStringRes.h"
 #include "platform/modUtilities.h"
-#include "report/ReportAfterFiling.h"
+#include "report/RunReportQueue.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -298,14 +298,17 @@ void CommonMonitor::FileRun(int16_t tolerance)
 void CommonMonitor::ReportFiledRun(const ZELHistoryLog& record)
 {
     // Opt-in: the station names a folder for the PDF of every filed run. It
-    // is written once the run's end is on the screen.
+    // is written once the run's end is on the screen, a page at a time.
     ShowingFailure("CommonMonitor.ReportFiledRun", [&] {
         RegEntry station;
         station.OpenKey(kStationKey);
         const std::string directory = station.GetString(kReportDirectoryValue);
-        if (!directory.empty())
-            WriteRunReportAfterFiling(*m_activeShow, *m_currentHistory, record, directory,
-                                      {m_colorEmpty, m_colorOK, m_colorWarning, m_colorError});
+        if (directory.empty())
+            return;
+        if (!m_reports)
+            m_reports = std::make_unique<RunReportQueue>();
+        m_reports->Add(*m_activeShow, *m_currentHistory, record, directory,
+                       {m_colorEmpty, m_colorOK, m_colorWarning, m_colorError});
     });
 }
 
@@ -378,6 +381,8 @@ void CommonMonitor::Terminate()
         m_currentHistory.reset();
     });
     m_viewedRecord.reset();
+    // Reports still being written are finished: each is the record of a run.
+    m_reports.reset();
     // A command still running came from one of the window's buttons: the
     // window then goes when that command has returned (ButtonClick).
     if (m_commandDepth == 0)

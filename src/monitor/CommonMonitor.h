@@ -30,6 +30,7 @@ class InspectionData;
 class MonitorOwner;
 class MonitorWindow;
 class PictureBox;
+class RunReportQueue;
 class ZELHistory;
 class ZELHistoryLog;
 
@@ -197,6 +198,7 @@ private:
     int16_t m_averageStatus = kNoAverage;
     bool m_terminating = false;
     bool m_loaded = false;
+    std::unique_ptr<RunReportQueue> m_reports;  // once the station asks for run reports
     SnapshotCache m_snapshots;  // of the folder the last average came from
     std::string m_snapshotsFolder;
     double m_averageFirstTime = 0;

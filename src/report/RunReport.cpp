@@ -19,6 +19,8 @@
 #include <QSaveFile>
 
 #include <array>
+#include <memory>
+#include <utility>
 
 namespace zel {
 
@@ -42,12 +44,13 @@ QString ReportTitle(const SlideShow& show)
 }
 
 // The pages in print order: the summary, one page per slide, the values table.
-class ReportWriter {
+class ReportPages {
 public:
-    ReportWriter(const SlideShow& show, const RunFacts& run, const RunReportOptions& options, QPdfWriter& pdf)
+    ReportPages(const SlideShow& show, const RunFacts& run, const RunReportOptions& options, QPdfWriter& pdf)
         : m_show(show), m_page(options.paper, pdf),
           m_slides(InchesOf(m_page.Body(QPageLayout::Landscape)), options.colors),
-          m_summary(show, run, options, m_page, m_slides.AspectRatio()), m_table(show, options.colors, m_page)
+          m_summary(show, run, options, m_page, m_slides.AspectRatio()), m_table(show, options.colors, m_page),
+          m_pageCount(m_summary.PageCount() + show.Slides().Count() + m_table.PageCount())
     {
         m_texts.headerLeft = ReportTitle(show);
         QStringList footer;
@@ -60,48 +63,44 @@ public:
         m_texts.footerLeft = footer.join(QStringLiteral("    "));
     }
 
-    int PageCount() const { return m_summary.PageCount() + m_show.Slides().Count() + m_table.PageCount(); }
+    int PageCount() const { return m_pageCount; }
 
-    void Write(QPdfWriter& pdf)
+    // Draws page `index` (from 0) on the painter, which page 0 begins on the writer.
+    void Draw(QPainter& painter, QPdfWriter& pdf, int index)
     {
-        const int pages = PageCount();
-        int page = 0;
-        QPainter painter;
-        const auto next = [&](QPageLayout::Orientation orientation, const QString& headerRight) {
-            pdf.setPageOrientation(orientation);
-            if (page == 0) {
-                if (!painter.begin(&pdf))
-                    throw Error(err::kPathNotFound, kSource, "The PDF writer cannot start.");
-            } else {
-                pdf.newPage();
-            }
-            ++page;
-            detail::PageTexts texts = m_texts;
-            texts.headerRight = headerRight;
-            m_page.DrawFrame(painter, orientation, texts, page, pages);
-        };
-
-        for (int i = 0; i < m_summary.PageCount(); ++i) {
-            next(QPageLayout::Portrait, i == 0 ? QString() : detail::ResText(res::kContents));
-            m_summary.Draw(painter, i, m_slides);
-        }
+        const int summaryPages = m_summary.PageCount();
         const int slideCount = m_show.Slides().Count();
-        for (int number = 1; number <= slideCount; ++number) {
-            next(QPageLayout::Landscape,
-                 detail::ResText(res::kSlideOfSlides, {std::to_string(number), std::to_string(slideCount)}));
+        if (index < summaryPages) {
+            Start(painter, pdf, index, QPageLayout::Portrait, index == 0 ? QString() : detail::ResText(res::kContents));
+            m_summary.Draw(painter, index, m_slides);
+        } else if (index < summaryPages + slideCount) {
+            const int number = index - summaryPages + 1;
+            Start(painter, pdf, index, QPageLayout::Landscape,
+                  detail::ResText(res::kSlideOfSlides, {std::to_string(number), std::to_string(slideCount)}));
             m_slides.Draw(m_show.Slides().Item(number), painter, m_page.Body(QPageLayout::Landscape));
+        } else {
+            Start(painter, pdf, index, QPageLayout::Portrait, detail::ResText(res::kValuesTitle));
+            m_table.Draw(painter, index - summaryPages - slideCount);
         }
-        for (int i = 0; i < m_table.PageCount(); ++i) {
-            next(QPageLayout::Portrait, detail::ResText(res::kValuesTitle));
-            m_table.Draw(painter, i);
-        }
-        painter.end();
     }
 
 private:
-    QSizeF InchesOf(const QRectF& body) const
+    QSizeF InchesOf(const QRectF& body) const { return body.size() / m_page.Resolution(); }
+
+    // A new page of that orientation with its header and footer.
+    void Start(QPainter& painter, QPdfWriter& pdf, int index, QPageLayout::Orientation orientation,
+               const QString& headerRight) const
     {
-        return body.size() / m_page.Resolution();
+        pdf.setPageOrientation(orientation);
+        if (index == 0) {
+            if (!painter.begin(&pdf))
+                throw Error(err::kPathNotFound, kSource, "The PDF writer cannot start.");
+        } else {
+            pdf.newPage();
+        }
+        detail::PageTexts texts = m_texts;
+        texts.headerRight = headerRight;
+        m_page.DrawFrame(painter, orientation, texts, index + 1, m_pageCount);
     }
 
     const SlideShow& m_show;
@@ -110,6 +109,7 @@ private:
     detail::SummaryPages m_summary;
     detail::ValuesTable m_table;
     detail::PageTexts m_texts;
+    int m_pageCount;
 };
 
 } // namespace
@@ -136,21 +136,71 @@ RunFacts RecordedRun(const ZELHistory& folder, const ZELHistoryLog& record)
     return run;
 }
 
+// Declared in this order so that the painter ends before the pages and the
+// writer go, and the file (discarded unless committed) goes last.
+class RunReportWriter::Impl {
+public:
+    Impl(const SlideShow& show, const RunFacts& run, const RunReportOptions& options, std::string pdfPath)
+        : m_path(std::move(pdfPath)), m_file(QString::fromStdString(fs::NativePath(m_path).string()))
+    {
+        if (!m_file.open(QIODevice::WriteOnly))
+            throw CannotWrite(m_path, m_file);
+        m_pdf = std::make_unique<QPdfWriter>(&m_file);
+        m_pdf->setPageSize(QPageSize(options.paper == PaperSize::Letter ? QPageSize::Letter : QPageSize::A4));
+        m_pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
+        m_pdf->setCreator(QStringLiteral("ZELMonitor"));
+        m_pdf->setTitle(ReportTitle(show));
+        m_pages = std::make_unique<ReportPages>(show, run, options, *m_pdf);
+    }
+
+    int PageCount() const { return m_pages->PageCount(); }
+
+    bool WriteNextPage()
+    {
+        if (m_written == PageCount())
+            return false;
+        m_pages->Draw(m_painter, *m_pdf, m_written++);
+        if (m_written < PageCount())
+            return true;
+        m_painter.end();
+        if (!m_file.commit())
+            throw CannotWrite(m_path, m_file);
+        return false;
+    }
+
+private:
+    std::string m_path;
+    QSaveFile m_file;
+    std::unique_ptr<QPdfWriter> m_pdf;
+    std::unique_ptr<ReportPages> m_pages;
+    QPainter m_painter;
+    int m_written = 0;
+};
+
+RunReportWriter::RunReportWriter(const SlideShow& show, const RunFacts& run, const RunReportOptions& options,
+                                 const std::string& pdfPath)
+    : m_impl(std::make_unique<Impl>(show, run, options, pdfPath))
+{
+}
+
+RunReportWriter::~RunReportWriter() = default;
+
+int RunReportWriter::PageCount() const
+{
+    return m_impl->PageCount();
+}
+
+bool RunReportWriter::WriteNextPage()
+{
+    return m_impl->WriteNextPage();
+}
+
 int WriteRunReport(const SlideShow& show, const RunFacts& run, const RunReportOptions& options,
                    const std::string& pdfPath)
 {
-    QSaveFile file(QString::fromStdString(fs::NativePath(pdfPath).string()));
-    if (!file.open(QIODevice::WriteOnly))
-        throw CannotWrite(pdfPath, file);
-    QPdfWriter pdf(&file);
-    pdf.setPageSize(QPageSize(options.paper == PaperSize::Letter ? QPageSize::Letter : QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setCreator(QStringLiteral("ZELMonitor"));
-    pdf.setTitle(ReportTitle(show));
-    ReportWriter writer(show, run, options, pdf);
-    writer.Write(pdf);
-    if (!file.commit())
-        throw CannotWrite(pdfPath, file);
+    RunReportWriter writer(show, run, options, pdfPath);
+    while (writer.WriteNextPage()) {
+    }
     return writer.PageCount();
 }
 

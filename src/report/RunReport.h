@@ -8,6 +8,7 @@
 #include "view/SlideView.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -63,5 +64,27 @@ struct RunReportOptions {
 // zel::Error 76 (70 without permission) when the file cannot be written.
 int WriteRunReport(const SlideShow& show, const RunFacts& run, const RunReportOptions& options,
                    const std::string& pdfPath);
+
+// The same report a page at a time, so that a window's event loop can turn
+// between pages. The show must stay unchanged while the writer lives.
+class RunReportWriter {
+public:
+    // Starts the file; throws as WriteRunReport does when it cannot.
+    RunReportWriter(const SlideShow& show, const RunFacts& run, const RunReportOptions& options,
+                    const std::string& pdfPath);
+    // A report not written to its end leaves no file.
+    ~RunReportWriter();
+    RunReportWriter(const RunReportWriter&) = delete;
+    RunReportWriter& operator=(const RunReportWriter&) = delete;
+
+    int PageCount() const;
+    // Draws the next page; returns whether pages remain. After the last page
+    // the file is put in place; throws as WriteRunReport does when it cannot be.
+    bool WriteNextPage();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_impl;
+};
 
 } // namespace zel

@@ -321,12 +321,15 @@ TEST_F(MonitorTest, AStationWithAReportFolderGetsThePdfOfEveryFiledRunAfterItsEn
     // The operator sees the end first; the report waits for the event loop.
     EXPECT_EQ(monitor->Controller()->Window()->lblStatus->Caption(), zel::GetResString(30111));
     EXPECT_TRUE(std::filesystem::is_empty(reports));
-    QCoreApplication::processEvents();
-
-    const auto record = monitor->Controller()->CurrentHistory()->HistoryLogs().Item(1);
+    // A page per turn of the event loop: the summary, four slides, the table.
     std::vector<std::filesystem::path> written;
-    for (const auto& entry : std::filesystem::directory_iterator(reports))
-        written.push_back(entry.path().filename());
+    for (int turn = 0; turn < 100 && written.empty(); ++turn) {
+        QCoreApplication::processEvents();
+        for (const auto& entry : std::filesystem::directory_iterator(reports))
+            if (entry.path().extension() == ".pdf")
+                written.push_back(entry.path().filename());
+    }
+    const auto record = monitor->Controller()->CurrentHistory()->HistoryLogs().Item(1);
     ASSERT_EQ(written.size(), 1u);
     EXPECT_TRUE(written[0].string().starts_with("FL-200 Weld-neck flange DN100 PN16_")) << written[0];
     EXPECT_TRUE(written[0].string().ends_with("_" + std::to_string(record->ID()) + ".pdf")) << written[0];

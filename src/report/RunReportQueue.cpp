@@ -1,10 +1,10 @@
-#include "report/ReportAfterFiling.h"
+#include "report/RunReportQueue.h"
 
 #include "document/SlideShow.h"
 #include "history/ZELHistory.h"
 #include "platform/Error.h"
-#include "platform/Guards.h"
 #include "platform/ErrorNumbers.h"
+#include "platform/Guards.h"
 #include "platform/FileSystem.h"
 #include "platform/modStringRes.h"
 #include "platform/modUtilities.h"
@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QSysInfo>
-#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -38,6 +37,10 @@ std::string FileNamePart(const std::string& text)
     return part;
 }
 
+} // namespace
+
+namespace detail {
+
 // A show copied whole, with what the report says about its run.
 class PendingReport {
 public:
@@ -51,10 +54,20 @@ public:
         m_options.colors = colors;
     }
 
-    // Writes the report; a failure is shown in the error box.
-    void Write() const noexcept
+    // Writes the next page (the first call opens the file); returns whether
+    // pages remain. A failure is shown in the error box and ends the report,
+    // whose file is then not written.
+    bool WriteNextPage() noexcept
     {
-        ShowingFailure(kSource, [this] { WriteOrThrow(); });
+        bool more = false;
+        ShowingFailure(kSource, [this, &more] {
+            if (!m_writer)
+                Open();
+            more = m_writer->WriteNextPage();
+        });
+        if (!more)
+            m_writer.reset();
+        return more;
     }
 
 private:
@@ -69,16 +82,14 @@ private:
         }
     }
 
-    void WriteOrThrow() const
+    void Open()
     {
         if (!fs::DirectoryExists(m_directory))
             throw Error(err::kPathNotFound, kSource, FormatResString(res::kFolderMissing, {m_directory}));
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-            throw Error(err::kInternalError, kSource, "The run report needs a QApplication.");
-        SlideShow show;
-        show.Initialize();
-        show.LoadFromBytes(m_showBytes, m_showName);
-        WriteRunReport(show, m_run, m_options, FreePath());
+        m_show.Initialize();
+        m_show.LoadFromBytes(m_showBytes, m_showName);
+        m_showBytes.clear();
+        m_writer = std::make_unique<RunReportWriter>(m_show, m_run, m_options, FreePath());
     }
 
     // The report's path in the folder; a number is added rather than replace a file.
@@ -96,9 +107,11 @@ private:
     std::string m_directory;
     RunFacts m_run;
     RunReportOptions m_options;
+    SlideShow m_show;                           // loaded from m_showBytes when the writing starts
+    std::unique_ptr<RunReportWriter> m_writer;  // after the show it draws, so that it goes first
 };
 
-} // namespace
+} // namespace detail
 
 std::string RunReportFileName(const std::string& showName, double timestamp, int16_t recordId)
 {
@@ -109,19 +122,38 @@ std::string RunReportFileName(const std::string& showName, double timestamp, int
     return (show.empty() ? std::string("Run") : show) + "_" + time + "_" + std::to_string(recordId);
 }
 
-void WriteRunReportAfterFiling(const SlideShow& show, const ZELHistory& folder, const ZELHistoryLog& record,
-                               const std::string& directory, const StatusColors& colors)
+RunReportQueue::RunReportQueue()
 {
-    std::shared_ptr<const PendingReport> report;
-    if (!ShowingFailure(kSource,
-                        [&] { report = std::make_shared<const PendingReport>(show, folder, record, directory, colors); }))
-        return;
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application) {
-        report->Write();
-        return;
-    }
-    QTimer::singleShot(0, application, [report] { report->Write(); });
+    // A zero timeout comes once the window system's events are handled: the
+    // run's end is painted before the first page, and input between pages.
+    m_turns.setInterval(0);
+    QObject::connect(&m_turns, &QTimer::timeout, [this] { WriteNextPage(); });
+}
+
+RunReportQueue::~RunReportQueue()
+{
+    for (const auto& report : m_pending)
+        while (report->WriteNextPage()) {
+        }
+}
+
+void RunReportQueue::Add(const SlideShow& show, const ZELHistory& folder, const ZELHistoryLog& record,
+                         const std::string& directory, const StatusColors& colors)
+{
+    ShowingFailure(kSource, [&] {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            throw Error(err::kInternalError, kSource, "The run report needs a QApplication.");
+        m_pending.push_back(std::make_unique<detail::PendingReport>(show, folder, record, directory, colors));
+        m_turns.start();
+    });
+}
+
+void RunReportQueue::WriteNextPage() noexcept
+{
+    if (!m_pending.empty() && !m_pending.front()->WriteNextPage())
+        m_pending.pop_front();
+    if (m_pending.empty())
+        m_turns.stop();
 }
 
 } // namespace zel

@@ -1,23 +1,25 @@
-// The report the monitor writes after filing a run: only once the event loop
-// runs again, from its own copy of the run, under a name of show, time and
-// record ID, never over another file, and a failure only shown in the error box.
+// The reports the monitor writes after filing runs: only once the event loop
+// runs again and a page per turn of it, from their own copy of the run, under
+// a name of show, time and record ID, never over another file, finished when
+// the queue goes, and a failure only shown in the error box.
 #include "PdfTools.h"
 #include "ReportTestSupport.h"
 
 #include "history/ZELHistory.h"
-#include "report/ReportAfterFiling.h"
+#include "report/RunReportQueue.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace zeltest {
 namespace {
 
-class ReportAfterFilingTest : public ReportTest {
+class RunReportQueueTest : public ReportTest {
 protected:
     void SetUp() override
     {
@@ -32,6 +34,7 @@ protected:
         show->SetName("FL-200: flange?");
         record = history.HistoryLogs().Append(*show, "Out of tolerance", 3);
         ASSERT_TRUE(history.SaveToFile());
+        name = zel::RunReportFileName(show->Name(), record->Timestamp(), record->ID());
     }
 
     std::vector<std::filesystem::path> Reports() const
@@ -43,10 +46,13 @@ protected:
         return files;
     }
 
-    static void RunEventLoop()
+    // Turns the event loop until the queue has written everything; returns the turns it took.
+    static int RunUntilIdle(const zel::RunReportQueue& queue)
     {
-        for (int i = 0; i < 3; ++i)
+        int turns = 0;
+        for (; !queue.Idle() && turns < 1000; ++turns)
             QCoreApplication::processEvents();
+        return turns;
     }
 
     const std::filesystem::path historyDir = Path("history");
@@ -55,16 +61,17 @@ protected:
     zel::ZELHistory history;
     std::unique_ptr<zel::SlideShow> show;
     std::shared_ptr<zel::ZELHistoryLog> record;
+    std::string name;
 };
 
-TEST_F(ReportAfterFilingTest, WritesOnceTheEventLoopRunsFromItsOwnCopyOfTheRun)
+TEST_F(RunReportQueueTest, WritesAPagePerTurnOfTheEventLoopFromItsOwnCopyOfTheRun)
 {
-    const std::string name = zel::RunReportFileName(show->Name(), record->Timestamp(), record->ID());
-    zel::WriteRunReportAfterFiling(*show, history, *record, reportDir.string());
+    zel::RunReportQueue queue;
+    queue.Add(*show, history, *record, reportDir.string());
     EXPECT_TRUE(Reports().empty()) << "written before the run's end was shown";
     // The next run replaces the show before the report is written.
     show.reset();
-    RunEventLoop();
+    EXPECT_GE(RunUntilIdle(queue), 4) << "the summary, two slides and the table, one turn each";
     ASSERT_EQ(Reports(), std::vector<std::filesystem::path>{name + ".pdf"});
     EXPECT_TRUE(boxes.Requests().empty());
 
@@ -73,8 +80,8 @@ TEST_F(ReportAfterFilingTest, WritesOnceTheEventLoopRunsFromItsOwnCopyOfTheRun)
     zel::SlideShow again;
     BuildShow(again, 1, 1);
     again.SetName("FL-200: flange?");
-    zel::WriteRunReportAfterFiling(again, history, *record, reportDir.string());
-    RunEventLoop();
+    queue.Add(again, history, *record, reportDir.string());
+    RunUntilIdle(queue);
     EXPECT_EQ(Reports(), (std::vector<std::filesystem::path>{name + ".pdf", name + "_2.pdf"}));
     EXPECT_EQ(ReadBytes(reportDir / (name + ".pdf")), first);
 
@@ -86,12 +93,30 @@ TEST_F(ReportAfterFilingTest, WritesOnceTheEventLoopRunsFromItsOwnCopyOfTheRun)
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
-TEST_F(ReportAfterFilingTest, MissingFolderIsShownInTheErrorBoxAndTouchesNothingElse)
+TEST_F(RunReportQueueTest, AQueueThatGoesFinishesItsReportsFirst)
+{
+    {
+        zel::RunReportQueue queue;
+        queue.Add(*show, history, *record, reportDir.string());
+        QCoreApplication::processEvents();  // a page or two, not all
+        queue.Add(*show, history, *record, reportDir.string());
+    }
+    EXPECT_EQ(Reports(), (std::vector<std::filesystem::path>{name + ".pdf", name + "_2.pdf"}));
+    ZEL_REQUIRE_PDF_TOOLS();
+    for (const auto& file : Reports()) {
+        const auto info = ReadPdfInfo(reportDir / file);
+        ASSERT_TRUE(info) << file;
+        EXPECT_EQ(info->pages, 4) << file;
+    }
+}
+
+TEST_F(RunReportQueueTest, MissingFolderIsShownInTheErrorBoxAndTouchesNothingElse)
 {
     const std::string historyFile = ReadBytes(historyDir / "History.log");
     const std::string missing = Path("no reports here").string();
-    zel::WriteRunReportAfterFiling(*show, history, *record, missing);
-    RunEventLoop();
+    zel::RunReportQueue queue;
+    queue.Add(*show, history, *record, missing);
+    RunUntilIdle(queue);
     ASSERT_EQ(boxes.Requests().size(), 1u);
     EXPECT_EQ(boxes.Requests()[0].title, "Error at RunReport");
     EXPECT_EQ(boxes.Requests()[0].text, "The report folder " + missing + " does not exist.");
