@@ -47,7 +47,12 @@ std::string GeneralDate(double oleDate)
 std::string Quoted(std::string_view name)
 {
     const std::string_view trimmed = TrimSpaces(name);
-    return trimmed.empty() ? std::string() : "'" + std::string(trimmed) + "'";
+    std::string quoted;
+    if (!trimmed.empty()) {
+        quoted.reserve(trimmed.size() + 2);
+        quoted.append(1, '\'').append(trimmed).append(1, '\'');
+    }
+    return quoted;
 }
 
 } // namespace
@@ -181,7 +186,7 @@ void CommonMonitor::ShowActiveHeader()
             title = GetResString(kUntitledShow);
         const std::string historyTitle = Quoted(m_activeHistoryTitle);
         if (m_historyAvailable && !historyTitle.empty())
-            title += " " + FormatResString(kHistoryOf, {historyTitle});
+            title.append(1, ' ').append(FormatResString(kHistoryOf, {historyTitle}));
         window.lblShowTitle->SetCaption(title);
         window.lblStatus->SetCaption(m_statusText);
         window.lblTimeStamp->SetCaption(

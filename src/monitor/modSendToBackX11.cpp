@@ -181,7 +181,8 @@ private:
         if (!reply || reply->format != 32)
             return {};
         const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-        return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+        const auto count32 = static_cast<size_t>(std::max(0, xcb_get_property_value_length(reply.get()))) / 4;
+        return {values, values + count32};
     }
 
     std::vector<xcb_window_t> WindowList(xcb_window_t window, xcb_atom_t property) const
