@@ -109,7 +109,7 @@ void ValuesTable::Draw(QPainter& painter, int index) const
         painter.restore();
         return;
     }
-    DrawHeader(painter, top);
+    const double headerTop = top;
     top += m_rowHeight;
     painter.setFont(m_textFont);
     const size_t first = static_cast<size_t>(index) * static_cast<size_t>(RowsPerPage());
@@ -118,6 +118,12 @@ void ValuesTable::Draw(QPainter& painter, int index) const
         DrawRow(painter, m_values[row], top, row % 2 == 1);
         top += m_rowHeight;
     }
+    // The rules under the rows and the header go on last, so that no row's
+    // fill covers the rule above it.
+    painter.setPen(QPen(kGridColor, m_page.Mm(0.1)));
+    for (double rule = headerTop + 2 * m_rowHeight; rule <= top + m_rowHeight / 2; rule += m_rowHeight)
+        painter.drawLine(QPointF(m_edges.front(), rule), QPointF(m_edges.back(), rule));
+    DrawHeader(painter, headerTop);
     painter.restore();
 }
 
@@ -158,8 +164,6 @@ void ValuesTable::DrawRow(QPainter& painter, const ShowValue& entry, double top,
         ReportPage::DrawTextLine(painter, Cell(i, top), kColumns[i].alignment | Qt::AlignVCenter, texts[i],
                                  m_textMeasure);
     }
-    painter.setPen(QPen(kGridColor, m_page.Mm(0.1)));
-    painter.drawLine(band.bottomLeft(), band.bottomRight());
 }
 
 } // namespace zel::detail
