@@ -68,7 +68,10 @@ bool Monitor::Initialize(const std::string& sMonitorInfVal, std::shared_ptr<Host
         m_running = false;
 
         m_coreData = ComponentRegistry::Instance().CreateAs<InspectionData>(kInspectionDataProgId);
-        if (!m_coreData->Initialize(m_context->CommonDataProcess(), m_context->CommonDataHandle()))
+        // One after the other: the host sees its members asked in this order.
+        const Variant commonDataProcess = m_context->CommonDataProcess();
+        const Variant commonDataHandle = m_context->CommonDataHandle();
+        if (!m_coreData->Initialize(commonDataProcess, commonDataHandle))
             return false;
 
         ResetResources();

@@ -44,7 +44,10 @@ bool StatusMonitor::Initialize(const std::string& sMonitorInfVal, std::shared_pt
         m_machineKey = m_context->MachineKey();
 
         m_coreData = ComponentRegistry::Instance().CreateAs<InspectionData>(kInspectionDataProgId);
-        if (!m_coreData->Initialize(m_context->CommonDataProcess(), m_context->CommonDataHandle()))
+        // One after the other: the host sees its members asked in this order.
+        const Variant commonDataProcess = m_context->CommonDataProcess();
+        const Variant commonDataHandle = m_context->CommonDataHandle();
+        if (!m_coreData->Initialize(commonDataProcess, commonDataHandle))
             return false;
 
         ResetResources();
