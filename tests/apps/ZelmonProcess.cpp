@@ -26,22 +26,6 @@ std::vector<char*> NullTerminated(std::vector<std::string>& texts)
     return pointers;
 }
 
-// The parent's environment with the given settings store and the C locale.
-std::vector<std::string> ChildEnvironment(const std::string& registry)
-{
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        const std::string name = text.substr(0, text.find('='));
-        if (name != "ZELMON_REGISTRY" && name != "LANG" && name != "LC_ALL")
-            environment.push_back(text);
-    }
-    environment.push_back("ZELMON_REGISTRY=" + registry);
-    environment.push_back("LANG=C");
-    environment.push_back("LC_ALL=C");
-    return environment;
-}
-
 } // namespace
 
 std::vector<std::string> ProgramRun::Lines() const
@@ -58,9 +42,29 @@ fs::path ExamplesDir()
     return fs::path(ZEL_SOURCE_DIR) / "examples";
 }
 
+fs::path ZelmonProgram()
+{
+    return fs::path(ZEL_BIN_DIR) / "zelmon";
+}
+
+std::vector<std::string> ChildEnvironment(const std::string& registry)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        if (name != "ZELMON_REGISTRY" && name != "LANG" && name != "LC_ALL")
+            environment.push_back(text);
+    }
+    environment.push_back("ZELMON_REGISTRY=" + registry);
+    environment.push_back("LANG=C");
+    environment.push_back("LC_ALL=C");
+    return environment;
+}
+
 ProgramRun ZelmonTest::Zelmon(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> argv{(fs::path(ZEL_BIN_DIR) / "zelmon").string()};
+    std::vector<std::string> argv{ZelmonProgram().string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const std::vector<char*> argvPointers = NullTerminated(argv);
     std::vector<std::string> environment = ChildEnvironment(Path("registry.db"));

@@ -26,6 +26,10 @@ struct ProgramRun {
 
 // The examples folder of the source tree.
 std::filesystem::path ExamplesDir();
+// The built zelmon program.
+std::filesystem::path ZelmonProgram();
+// The test's environment for a child: the given settings store and the C locale.
+std::vector<std::string> ChildEnvironment(const std::string& registry);
 
 class ZelmonTest : public ::testing::Test {
 protected:
