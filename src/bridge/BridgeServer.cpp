@@ -1,5 +1,6 @@
 #include "bridge/BridgeServer.h"
 
+#include "bridge/StopSignals.h"
 #include "player/ComponentWindows.h"
 
 #include <QApplication>
@@ -69,6 +70,8 @@ BridgeServer::~BridgeServer() = default;
 void BridgeServer::Run()
 {
     const BrokenPipeIgnored brokenPipe;
+    // Stopped, the bridge ends as at the end of the input.
+    const StopSignals stopSignals([this] { ScheduleFinish(0); });
     m_notifier.setEnabled(true);
     m_loop.exec();
 }

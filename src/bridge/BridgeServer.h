@@ -4,7 +4,8 @@
 // holds a modal window open does not hold up the lines after it. When the
 // host's input ends, or its side of the output goes, every modal window is
 // closed, the requests still running return, and every component the host
-// left is terminated as Terminate does.
+// left is terminated as Terminate does. SIGTERM, SIGINT and SIGHUP end the
+// session the same way.
 #pragma once
 
 #include "bridge/HostBridge.h"

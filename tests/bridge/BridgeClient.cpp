@@ -127,6 +127,12 @@ void ChildProcess::CloseInput()
     m_input = -1;
 }
 
+void ChildProcess::Signal(int number)
+{
+    if (m_pid > 0)
+        ::kill(m_pid, number);
+}
+
 std::vector<std::string> ChildProcess::RemainingLines()
 {
     std::vector<std::string> lines;

@@ -47,6 +47,8 @@ public:
     LineChannel& Channel() { return m_channel; }
     // Ends its standard input.
     void CloseInput();
+    // Sends it the signal.
+    void Signal(int number);
     // Everything it still writes, up to its end.
     std::vector<std::string> RemainingLines();
     // Its exit code once it has ended; -1 when it did not exit normally.

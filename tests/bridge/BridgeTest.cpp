@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -184,31 +186,46 @@ TEST_F(BridgeTest, AContextAnswerTheHostLeftOutFailsInitializeAsAMissingMember)
     EXPECT_EQ(bridge->Wait(), 0) << bridge->Errors();
 }
 
-TEST_F(BridgeTest, TheEndOfTheInputTerminatesEveryComponentTheHostLeft)
+TEST_F(BridgeTest, TheEndOfTheInputOrAStopTerminatesEveryComponentTheHostLeft)
 {
-    StartBridge();
-    const int monitor = client->Create("ZELMonitor.Monitor");
-    const int status = client->Create("ZELMonitor.StatusMonitor");
-    ASSERT_EQ(client->Call(monitor, "Initialize", {kMonitorKey, Context()}), true);
-    ASSERT_EQ(client->Call(status, "Initialize", {kStatusKey, Context()}), true);
-    client->Call(monitor, "ProcessMessage", {1, nullptr});
-    client->TakeNotifications();
+    struct Case {
+        const char* name;
+        std::function<void(ChildProcess&)> end;
+    };
+    const Case cases[] = {
+        {"end of the input", [](ChildProcess& process) { process.CloseInput(); }},
+        {"SIGTERM", [](ChildProcess& process) { process.Signal(SIGTERM); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartBridge();
+        const int monitor = client->Create("ZELMonitor.Monitor");
+        const int status = client->Create("ZELMonitor.StatusMonitor");
+        ASSERT_EQ(client->Call(monitor, "Initialize", {kMonitorKey, Context()}), true);
+        ASSERT_EQ(client->Call(status, "Initialize", {kStatusKey, Context()}), true);
+        client->Call(monitor, "ProcessMessage", {1, nullptr});
+        client->Call(monitor, "FormClosing", {100, 200, 9000, 6000});
+        client->TakeNotifications();
 
-    bridge->CloseInput();
-    std::vector<json> notifications;
-    for (const std::string& line : bridge->RemainingLines())
-        notifications.push_back(json::parse(line));
-    EXPECT_EQ(bridge->Wait(), 0) << bridge->Errors();
-    // Newest first; each hides its window as Terminate does.
-    EXPECT_EQ(notifications,
-              (std::vector<json>{
-                  Notification("MonitorEventPost", {{"id", 8}, {"data", {3, kStatusKey}}, {"object", status}}),
-                  Notification("MonitorEventPost", {{"id", 8}, {"data", {3, kMonitorKey}}, {"object", monitor}}),
-              }));
-    EXPECT_EQ(Setting("Users\\Operator\\Layout\\ZELStatusMonitor", "Position"), "0|6165");
-    EXPECT_EQ(Setting("Users\\Operator\\Layout\\ZELStatusMonitor", "Visible"), "1");
-    EXPECT_EQ(Setting("Users\\Operator\\Layout\\ZELMonitor", "Position"), "0|6165|3900|2835");
-    EXPECT_EQ(Setting("Users\\Operator\\Layout\\ZELMonitor", "Visible"), "1") << "Terminate leaves Visible stored";
+        c.end(*bridge);
+        std::vector<json> notifications;
+        for (const std::string& line : bridge->RemainingLines())
+            notifications.push_back(json::parse(line));
+        EXPECT_EQ(bridge->Wait(), 0) << bridge->Errors();
+        // Newest first; each hides its window as Terminate does.
+        EXPECT_EQ(notifications,
+                  (std::vector<json>{
+                      Notification("MonitorEventPost", {{"id", 8}, {"data", {3, kStatusKey}}, {"object", status}}),
+                      Notification("MonitorEventPost", {{"id", 8}, {"data", {3, kMonitorKey}}, {"object", monitor}}),
+                  }));
+        EXPECT_EQ(Setting("Users\\Operator\\Layout\\ZELStatusMonitor", "Position"), "0|6165");
+        EXPECT_EQ(Setting("Users\\Operator\\Layout\\ZELStatusMonitor", "Visible"), "1");
+        EXPECT_EQ(Setting("Users\\Operator\\Layout\\ZELMonitor", "Position"), "0|6165|3900|2835")
+            << "the window stored its own place as it unloaded";
+        EXPECT_EQ(Setting("Users\\Operator\\Layout\\ZELMonitor", "Visible"), "1")
+            << "Terminate leaves Visible stored";
+        Zelmon({"reg", "set", "Users\\Operator\\Layout\\ZELMonitor", "Position", ""});
+    }
 }
 
 TEST_F(BridgeTest, AModalWindowDoesNotHoldUpTheHostAndClosesAtTheEnd)
