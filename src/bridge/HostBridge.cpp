@@ -1,6 +1,9 @@
 #include "bridge/HostBridge.h"
 
 #include "bridge/ComponentObjects.h"
+#include "document/InspectionData.h"
+#include "hostapi/HostApplication.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
 #include "player/JsonHostApplication.h"
@@ -65,6 +68,9 @@ HostBridge::HostBridge(Send send)
 HostBridge::~HostBridge()
 {
     ReleaseAll();
+    // Their factories hold this session's data and its way to the host.
+    ComponentRegistry::Instance().Unregister(kInspectionDataProgId);
+    ComponentRegistry::Instance().Unregister(kHostApplicationProgId);
 }
 
 void HostBridge::Handle(std::string_view line)

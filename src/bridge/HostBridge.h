@@ -29,7 +29,8 @@ public:
     // application ("Corvath.Application") of the bridge; the components'
     // library must be registered already.
     explicit HostBridge(Send send);
-    // Releases what the host left (see ReleaseAll).
+    // Releases what the host left (see ReleaseAll) and unregisters the
+    // bridge's inspection data component and host application.
     ~HostBridge();
     HostBridge(const HostBridge&) = delete;
     HostBridge& operator=(const HostBridge&) = delete;
