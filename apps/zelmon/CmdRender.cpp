@@ -3,6 +3,7 @@
 // on Qt's offscreen platform, so that no display is needed.
 #include "Command.h"
 #include "CommandSupport.h"
+#include "WindowSystem.h"
 
 #include "document/SlideShow.h"
 #include "graphics/GraphicsComponents.h"
@@ -157,10 +158,7 @@ int Render(const RenderOptions& options)
         throw zel::Error(zel::err::kInvalidProcedureCall, "show render", "the show has " + std::to_string(count) + " slides; there is no slide " + std::to_string(first));
 
     OffscreenPlatform platform(options.dpi, options.size.width, options.size.height);
-    int argc = 1;
-    char name[] = "zelmon";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    QApplication application(QtArgc(), QtArgv());
     zel::RegisterGraphicsComponents();
 
     zel::SlideArea area;

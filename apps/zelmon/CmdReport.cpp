@@ -5,6 +5,7 @@
 #include "Command.h"
 #include "CommandSupport.h"
 #include "HistoryFolder.h"
+#include "WindowSystem.h"
 
 #include "document/SlideShow.h"
 #include "graphics/GraphicsComponents.h"
@@ -87,11 +88,6 @@ bool LoadRecord(zel::SlideShow& show, zel::RunFacts& run, const std::string& dir
     return false;
 }
 
-// Qt keeps references to these for the application's lifetime.
-int g_argc = 1;
-char g_programName[] = "zelmon";
-char* g_argv[] = {g_programName, nullptr};
-
 int Report(const ReportOptions& options)
 {
     // Read first: a show that cannot be read stops before any window exists.
@@ -108,7 +104,7 @@ int Report(const ReportOptions& options)
 
     // A report never needs a screen.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(g_argc, g_argv);
+    QApplication application(QtArgc(), QtArgv());
     zel::RegisterGraphicsComponents();
 
     zel::RunReportOptions report;

@@ -4,6 +4,7 @@
 // the host application of an OK, which here is printed as
 // {"call":"MonitorPropertiesUpdated","key":K}.
 #include "Command.h"
+#include "WindowSystem.h"
 
 #include "components/EditPIF.h"
 #include "components/PropertyPage.h"
@@ -60,16 +61,11 @@ bool HasScreen(const char* command)
     return false;
 }
 
-// Qt keeps references to these for the application's lifetime.
-int g_argc = 1;
-char g_programName[] = "zelmon";
-char* g_argv[] = {g_programName, nullptr};
-
 int Properties(const PropertiesOptions& options)
 {
     if (!HasScreen("properties"))
         return 1;
-    QApplication application(g_argc, g_argv);
+    QApplication application(QtArgc(), QtArgv());
     const zel::WidgetMessageBox boxes;
     zel::player::JsonLineWriter out(std::cout);
     zel::player::JsonHostApplication::Register(out);
@@ -90,7 +86,7 @@ int SetupShow(const SetupShowOptions& options)
 {
     if (!HasScreen("setup-show"))
         return 1;
-    QApplication application(g_argc, g_argv);
+    QApplication application(QtArgc(), QtArgv());
     const zel::WidgetMessageBox boxes;
     zel::EditPIFComponent().EditPIF(zel::ParentDirectory(options.settingsFile), options.settingsFile,
                                     DialogLanguage(options.language));
