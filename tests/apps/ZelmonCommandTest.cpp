@@ -1,136 +1,31 @@
 // zelmon end to end: each test runs the program as a child process in a
 // private folder with its own settings store, and checks exit codes and the
 // lines that matter, not whole outputs.
-#include "support/TestSupport.h"
-
-#include <spawn.h>
-#include <sys/wait.h>
+#include "ZelmonProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <initializer_list>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProgramRun {
-    int exitCode = -1; // -1 when the program did not exit normally
-    std::string out;
-    std::string err;
-
-    bool Prints(const std::string& text) const { return out.find(text) != std::string::npos; }
-    bool Complains(const std::string& text) const { return err.find(text) != std::string::npos; }
-
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> lines;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
-};
-
-// The argv/envp form of a list of strings, pointing into it.
-std::vector<char*> NullTerminated(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (std::string& text : texts)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
+using zeltest::ProgramRun;
 
 std::string Text(const fs::path& path)
 {
     return path.string();
 }
 
-const fs::path kExamples = fs::path(ZEL_SOURCE_DIR) / "examples";
+const fs::path kExamples = zeltest::ExamplesDir();
 const std::string kShow = Text(kExamples / "cmm/Programs/FL200/FL200.SLD");
 const std::string kScenario = Text(kExamples / "scenarios/FL200.jsonl");
 
-class ZelmonTest : public ::testing::Test {
-protected:
-    // Runs zelmon with an argument vector (no shell) and the test's own
-    // settings store; stdout and stderr go to files of the temporary folder.
-    ProgramRun Zelmon(std::initializer_list<std::string> arguments)
-    {
-        return Zelmon(std::vector<std::string>(arguments));
-    }
-
-    ProgramRun Zelmon(const std::vector<std::string>& arguments)
-    {
-        std::vector<std::string> argv{Text(fs::path(ZEL_BIN_DIR) / "zelmon")};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        const std::vector<char*> argvPointers = NullTerminated(argv);
-        std::vector<std::string> environment = ChildEnvironment();
-        const std::vector<char*> environmentPointers = NullTerminated(environment);
-
-        const std::string outFile = Text(dir / "zelmon.out");
-        const std::string errFile = Text(dir / "zelmon.err");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t child = 0;
-        const int spawnError =
-            posix_spawn(&child, argvPointers[0], &actions, nullptr, argvPointers.data(), environmentPointers.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ProgramRun run;
-        if (spawnError != 0) {
-            run.err = std::string("cannot start zelmon: ") + std::strerror(spawnError);
-            return run;
-        }
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = zeltest::ReadBytes(outFile);
-        run.err = zeltest::ReadBytes(errFile);
-        return run;
-    }
-
-    // The example names its pictures on drive C:.
-    void MapExampleDrive() { ASSERT_EQ(Zelmon({"reg", "set", "Platform\\Drives", "C", Text(kExamples / "cmm")}).exitCode, 0); }
-
-    std::string Path(const std::string& name) const { return Text(dir / name); }
-
-    zeltest::TempDir dir;
-
-private:
-    // The parent's environment with the store of this test and the C locale.
-    std::vector<std::string> ChildEnvironment() const
-    {
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            const std::string text = *entry;
-            const std::string name = text.substr(0, text.find('='));
-            if (name != "ZELMON_REGISTRY" && name != "LANG" && name != "LC_ALL")
-                environment.push_back(text);
-        }
-        environment.push_back("ZELMON_REGISTRY=" + Path("registry.db"));
-        environment.push_back("LANG=C");
-        environment.push_back("LC_ALL=C");
-        return environment;
-    }
-};
-
-#define EXPECT_EXIT_CODE(run, code) EXPECT_EQ((run).exitCode, code) << "stdout:\n" << (run).out << "stderr:\n" << (run).err
-#define ASSERT_EXIT_CODE(run, code) ASSERT_EQ((run).exitCode, code) << "stdout:\n" << (run).out << "stderr:\n" << (run).err
+using ZelmonTest = zeltest::ZelmonTest;
 
 // ---- settings --------------------------------------------------------------
 
