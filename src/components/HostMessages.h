@@ -1,14 +1,32 @@
-// What the monitor components share of the host's protocol: the codes of the
-// program event (event 2, element 0) and of the display states posted with
-// event 8, reading an element of event data, and the show/hide messages.
+// What the monitor components share of the host's protocol: the inspection
+// data reached through the host context, the codes of the program event
+// (event 2, element 0) and of the display states posted with event 8,
+// reading an element of event data, and the show/hide messages.
 #pragma once
 
+#include "document/InspectionData.h"
+#include "hostapi/HostContext.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Error.h"
 #include "platform/Variant.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace zel::host {
+
+// A new inspection data component, handed the host's data process and
+// handle. `initialized` tells whether it took them; the component is
+// returned either way, for the caller to release as usual.
+inline std::shared_ptr<InspectionData> ConnectInspectionData(HostContext& context, bool& initialized)
+{
+    auto data = ComponentRegistry::Instance().CreateAs<InspectionData>(kInspectionDataProgId);
+    // One after the other: the host sees its members asked in this order.
+    const Variant commonDataProcess = context.CommonDataProcess();
+    const Variant commonDataHandle = context.CommonDataHandle();
+    initialized = data->Initialize(commonDataProcess, commonDataHandle);
+    return data;
+}
 
 inline constexpr int16_t kProgramEvent = 2;
 

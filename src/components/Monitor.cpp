@@ -1,4 +1,5 @@
 #include "components/Monitor.h"
+#include "components/HostMessages.h"
 
 #include "monitor/CommonMonitor.h"
 
@@ -67,11 +68,9 @@ bool Monitor::Initialize(const std::string& sMonitorInfVal, std::shared_ptr<Host
         m_machineKey = m_context->MachineKey();
         m_running = false;
 
-        m_coreData = ComponentRegistry::Instance().CreateAs<InspectionData>(kInspectionDataProgId);
-        // One after the other: the host sees its members asked in this order.
-        const Variant commonDataProcess = m_context->CommonDataProcess();
-        const Variant commonDataHandle = m_context->CommonDataHandle();
-        if (!m_coreData->Initialize(commonDataProcess, commonDataHandle))
+        bool dataInitialized = false;
+        m_coreData = host::ConnectInspectionData(*m_context, dataInitialized);
+        if (!dataInitialized)
             return false;
 
         ResetResources();

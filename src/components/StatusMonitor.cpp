@@ -43,11 +43,9 @@ bool StatusMonitor::Initialize(const std::string& sMonitorInfVal, std::shared_pt
             throw Error(err::kObjectNotSet, "StatusMonitor.Initialize", "No host context");
         m_machineKey = m_context->MachineKey();
 
-        m_coreData = ComponentRegistry::Instance().CreateAs<InspectionData>(kInspectionDataProgId);
-        // One after the other: the host sees its members asked in this order.
-        const Variant commonDataProcess = m_context->CommonDataProcess();
-        const Variant commonDataHandle = m_context->CommonDataHandle();
-        if (!m_coreData->Initialize(commonDataProcess, commonDataHandle))
+        bool dataInitialized = false;
+        m_coreData = host::ConnectInspectionData(*m_context, dataInitialized);
+        if (!dataInitialized)
             return false;
 
         ResetResources();
