@@ -31,6 +31,16 @@ constexpr double kActivePadding = 120;
 // picMain never gets smaller than this, in twips.
 constexpr double kMinimumMainSize = 1000;
 
+// Sizes the label to its text, but no wider than reaches a margin short of
+// `right`, the label beside it on the same row.
+void ClipBefore(Label& label, const Label& right)
+{
+    label.adjustSize();
+    const double room = right.Left() - kLabelMargin - label.Left();
+    if (label.Width() > room)
+        label.Move(label.Left(), label.Top(), std::max(0.0, room), label.Height());
+}
+
 } // namespace
 
 void CommonMonitor::FormLoad()
@@ -130,6 +140,11 @@ void CommonMonitor::TitleResize()
     window.lblTimeStamp->Move(kLabelMargin, window.lblShowTitle->Height());
     window.lblStatus->Move(width - window.lblStatus->Width() - kLabelMargin, 0);
     window.lblNumber->Move(width - window.lblNumber->Width() - kLabelMargin, window.lblStatus->Height());
+    // A long title ends short of the status on its right rather than run
+    // into it: the narrower title panel of the past-run and average views
+    // leaves less room.
+    ClipBefore(*window.lblShowTitle, *window.lblStatus);
+    ClipBefore(*window.lblTimeStamp, *window.lblNumber);
 }
 
 void CommonMonitor::ActiveResize()

@@ -96,6 +96,24 @@ TEST_F(MonitorTest, TitlePanelSpansTheHeaderInTheActiveViewAndLabelsSitAtItsEdge
     EXPECT_EQ(window.lblNumber->y(), window.lblStatus->height());
 }
 
+TEST_F(MonitorTest, ATitleTooLongForTheHeaderEndsShortOfTheStatusAndGrowsBackWithRoom)
+{
+    ASSERT_TRUE(Initialize());
+    Start();
+    zel::MonitorWindow& window = ResizedWindow(*monitor, 300, 400);
+    monitor->Controller()->MainResize();
+    const auto gap = [&window] {
+        return window.lblStatus->x() - (window.lblShowTitle->x() + window.lblShowTitle->width());
+    };
+    EXPECT_GE(gap(), 0) << "the title runs into the status";
+    EXPECT_LT(window.lblShowTitle->width(), window.lblShowTitle->sizeHint().width());
+
+    ResizedWindow(*monitor, 1000, 400);
+    monitor->Controller()->MainResize();
+    EXPECT_EQ(window.lblShowTitle->width(), window.lblShowTitle->sizeHint().width());
+    EXPECT_GE(gap(), 0);
+}
+
 TEST_F(MonitorTest, NavigationFollowsTheShownSlide)
 {
     ASSERT_TRUE(Initialize());
