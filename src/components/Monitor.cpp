@@ -20,7 +20,6 @@ namespace zel {
 
 namespace {
 
-constexpr const char* kStationKey = "ZelStation";
 constexpr int32_t kMainHistoryTitle = 30175;
 
 // Display states told to the host with event 8.

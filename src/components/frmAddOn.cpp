@@ -21,7 +21,6 @@ namespace {
 // A fixed dialog frame without a control box, not in the taskbar.
 constexpr Qt::WindowFlags kWindowFlags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
-constexpr const char* kStationKey = "ZelStation";
 constexpr const char* kSection = "SlideShow";
 constexpr const char* kKey = "File";
 

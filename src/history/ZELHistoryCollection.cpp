@@ -25,7 +25,7 @@ bool ZELHistoryCollection::Initialize(HistoryErrorSink& objMonitor)
 bool ZELHistoryCollection::addFolders(HistoryErrorSink& objMonitor)
 {
     RegEntry station;
-    station.OpenKey("ZelStation");
+    station.OpenKey(kStationKey);
     const std::string directory = station.GetString("HistoryDirectory");
     const std::string title = station.GetString("HistoryTitle");
     int16_t maximum = GetIntegerField(station.GetString("HistoryMaxParts"), 0, kDefaultMaxParts);

@@ -34,8 +34,6 @@ constexpr int32_t kStatusNotEvaluated = 30108;
 constexpr int32_t kStatusAborted = 30112;
 constexpr int32_t kPlaceholderShowName = 30115;
 
-constexpr const char* kStationKey = "ZelStation";
-
 void Disable(CommandButton* button, bool hide)
 {
     button->setEnabled(false);

@@ -31,7 +31,6 @@ struct PrinterSettings {
 
 class DisplayPrinter {
 public:
-    static constexpr const char* kStationKey = "ZelStation";
     static constexpr const char* kCaptureFileName = "screen.bmp";
     // The dynamic property of picPrint that holds the picture being printed (a QImage).
     static constexpr const char* kPictureProperty = "Picture";

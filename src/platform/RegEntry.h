@@ -12,6 +12,9 @@
 
 namespace zel {
 
+// The station's own settings, which every component of a station shares.
+inline constexpr const char* kStationKey = "ZelStation";
+
 class RegEntry {
 public:
     RegEntry();

@@ -191,7 +191,7 @@ protected:
     void Configure(const zel::PrinterSettings& settings)
     {
         zel::RegEntry station;
-        station.CreateKey(DisplayPrinter::kStationKey);
+        station.CreateKey(zel::kStationKey);
         station.SetString("PrinterDevice", settings.PrinterDevice);
         station.SetString("PrinterDriver", settings.PrinterDriver);
         station.SetString("PrinterOrientation", settings.PrinterOrientation);
