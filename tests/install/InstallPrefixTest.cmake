@@ -5,7 +5,8 @@
 #                  and plays its run
 #   STEP=cleanup   removes WORK_DIR
 # Also given: BUILD_DIR, SOURCE_DIR, the install folders (BINDIR, LIBDIR,
-# INCLUDEDIR, DATADIR), GENERATOR, CXX_COMPILER and CXX_LAUNCHER.
+# INCLUDEDIR, DATADIR), GENERATOR, CXX_COMPILER, CXX_LAUNCHER and SANITIZE
+# (the build uses the sanitizers).
 cmake_minimum_required(VERSION 3.25)
 
 set(prefix ${WORK_DIR}/prefix)
@@ -105,10 +106,15 @@ function(step_cpp_host)
   endif()
   set(host_build ${WORK_DIR}/cpp_host)
   file(REMOVE_RECURSE ${host_build})
+  # Libraries built with the sanitizers need their run-time libraries linked in.
+  set(sanitizer_link)
+  if(SANITIZE)
+    set(sanitizer_link -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined)
+  endif()
   # Only the prefix may provide the package: no package registry, no build tree.
   run(configure ${CMAKE_COMMAND} -S ${example} -B ${host_build} -G ${GENERATOR}
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
-    -DCMAKE_CXX_COMPILER_LAUNCHER=${CXX_LAUNCHER}
+    -DCMAKE_CXX_COMPILER_LAUNCHER=${CXX_LAUNCHER} ${sanitizer_link}
     -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
   file(STRINGS ${host_build}/CMakeCache.txt found REGEX "^ZELMonitor_DIR:")
   if(NOT found STREQUAL "ZELMonitor_DIR:PATH=${prefix}/${LIBDIR}/cmake/ZELMonitor")

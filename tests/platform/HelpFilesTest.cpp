@@ -54,9 +54,10 @@ TEST(HelpFiles, EveryContextOpensItsPageInEveryManual)
 {
     const std::string contextList = zeltest::ReadBytes(std::filesystem::path(ZEL_SOURCE_DIR) / "resources" / "help" /
                                                        "contexts.txt");
+    const zel::ResourceCatalog contexts = zel::ResourceCatalog::Parse(contextList);
     std::map<int32_t, std::string> expected;
     for (const int32_t context : {31010, 31012, 31013, 31014, 31015}) {
-        const std::string* page = zel::ResourceCatalog::Parse(contextList).Find(context);
+        const std::string* page = contexts.Find(context);
         ASSERT_NE(page, nullptr) << context;
         expected[context] = *page;
     }
