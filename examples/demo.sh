@@ -46,7 +46,7 @@ rm -rf "$MONITOR_SHOTS"
 "$ZELMON" reg set ZelStation HistoryDirectory "$DATA/history"
 "$ZELMON" reg set ZelStation SampleSize 3
 "$ZELMON" reg set 'Monitors\ZELMonitor' Name 'FL-200 demo'
-"$ZELMON" reg set 'Monitors\ZELStatus' Name 'FL-200 status'
+"$ZELMON" reg set 'Monitors\ZELStatus' Name '@30091'  # the status window's own caption
 "$ZELMON" reg set 'Users\Operator\Layout\ZELMonitor' Position '0|0|12000|7200'
 "$ZELMON" reg set 'Users\Operator\Layout\ZELStatusMonitor' Position '12150|0'
 # The tour without its print: a demo station has no printer to spare.
