@@ -3,6 +3,7 @@
 
 #include "controls/CommandButton.h"
 #include "controls/FormUtilities.h"
+#include "controls/ResourceText.h"
 #include "platform/Guards.h"
 #include "platform/RegEntry.h"
 #include "platform/modStringRes.h"
@@ -45,11 +46,6 @@ constexpr double kButtonWidth = 1095;
 constexpr double kButtonHeight = 375;
 constexpr double kBrowseRight = 7095;
 constexpr double kBrowseTop = 1320;
-
-QString Res(int32_t id)
-{
-    return QString::fromStdString(GetResString(id));
-}
 
 CommandButton* Button(QWidget* parent, const char* name, const char* designCaption, double left, double top)
 {
@@ -111,13 +107,13 @@ void frmAddOn::Prepare()
 {
     IgnoringFailure([this] { ApplySystemFont(*this); });
     IgnoringFailure([this] { CenterForm(*this); });
-    setWindowTitle(Res(kCaption));
-    chkRtsmRun->setText(Res(kActive));
-    lblJobFile->setText(Res(kJobFile));
-    cmdBrowse->setText(Res(kBrowse));
-    cmdOK->setText(Res(kOK));
-    cmdCancel->setText(Res(kCancel));
-    cmdHelp->setText(Res(kHelp));
+    setWindowTitle(ResText(kCaption));
+    chkRtsmRun->setText(ResText(kActive));
+    lblJobFile->setText(ResText(kJobFile));
+    cmdBrowse->setText(ResText(kBrowse));
+    cmdOK->setText(ResText(kOK));
+    cmdCancel->setText(ResText(kCancel));
+    cmdHelp->setText(ResText(kHelp));
     // A caption longer than the design's check box widens it, up to the window's edge.
     const double room = kDesignWidth - kCheckLeft - kRightMargin;
     const double wanted = chkRtsmRun->sizeHint().width() * chkRtsmRun->Tpp().x;

@@ -5,6 +5,7 @@
 #include "controls/FormUtilities.h"
 #include "controls/Label.h"
 #include "controls/PictureBox.h"
+#include "controls/ResourceText.h"
 #include "hostapi/HostApplication.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Guards.h"
@@ -60,11 +61,6 @@ constexpr double kChangeLeft = 1980;
 constexpr double kLabelGap = 60;
 constexpr double kButtonWidth = 1125;
 constexpr double kButtonHeight = 345;
-
-QString Res(int32_t id)
-{
-    return QString::fromStdString(GetResString(id));
-}
 
 // A swatch shows its colour inside a thin frame, as a bordered picture box does.
 void PaintSwatchFrame(const QWidget& swatch, QPainter& painter)
@@ -147,16 +143,16 @@ void frmProperties::Prepare()
 {
     IgnoringFailure([this] { ApplySystemFont(*this); });
     IgnoringFailure([this] { CenterForm(*this); });
-    setWindowTitle(Res(kCaption));
-    tabProperties->setTabText(0, Res(kGeneralTab));
+    setWindowTitle(ResText(kCaption));
+    tabProperties->setTabText(0, ResText(kGeneralTab));
     for (size_t i = 0; i < Label1.size(); ++i) {
         Label1[i]->SetCaption(GetResString(kColorLabels[i]));
-        cmdChange[i]->setText(Res(kChange));
+        cmdChange[i]->setText(ResText(kChange));
     }
-    chkMode->setText(Res(kFullScreenMode));
-    cmdOK->setText(Res(kOK));
-    cmdCancel->setText(Res(kCancel));
-    cmdHelp->setText(Res(kHelp));
+    chkMode->setText(ResText(kFullScreenMode));
+    cmdOK->setText(ResText(kOK));
+    cmdCancel->setText(ResText(kCancel));
+    cmdHelp->setText(ResText(kHelp));
     MakeRoomForLabels();
 }
 

@@ -6,6 +6,7 @@
 #include "controls/FormUtilities.h"
 #include "controls/Label.h"
 #include "controls/PictureBox.h"
+#include "controls/ResourceText.h"
 #include "monitor/ScreenRes.h"
 #include "platform/Guards.h"
 #include "platform/Regional.h"
@@ -63,11 +64,6 @@ constexpr double kClassicFrame = 450;
 
 constexpr int kTimerIntervalMs = 1000;
 constexpr double kSmallestButtonFont = 8;
-
-QString Res(int32_t id)
-{
-    return QString::fromStdString(GetResString(id));
-}
 
 // " " and the resource string: the value labels keep a space off their border.
 QString Padded(const std::string& text)
@@ -257,15 +253,15 @@ void frmStatusMonitor::DisplayMonitor(StatusMonitor& monitor, const std::string&
 void frmStatusMonitor::Load()
 {
     ApplySystemFont(*this);
-    setWindowTitle(Res(kCaption));
+    setWindowTitle(ResText(kCaption));
     lblPromptCMM->SetCaption(GetResString(kPromptCMM));
     lblPromptName->SetCaption(GetResString(kPromptName));
     lblPromptStart->SetCaption(GetResString(kPromptStart));
     lblPromptElapsed->SetCaption(GetResString(kPromptElapsed));
-    cmdAbort->setText(Res(kAbort));
-    cmdClear->setText(Res(kClear));
-    cmdHelp->setText(Res(kHelp));
-    lblCMM->setText(Res(kIdle));
+    cmdAbort->setText(ResText(kAbort));
+    cmdClear->setText(ResText(kClear));
+    cmdHelp->setText(ResText(kHelp));
+    lblCMM->setText(ResText(kIdle));
     const TwipsPerPixel tpp = TppOf(*this);
     move(RoundHalfEven(m_left / tpp.x), RoundHalfEven(m_top / tpp.y));
 }
@@ -337,9 +333,9 @@ void frmStatusMonitor::ProgramStart(const std::string& settingsFile)
     m_running = true;
     m_startTime = m_clock->Now();
     const std::string name = ReadIniString(settingsFile, "Part", "Name");
-    lblPromptName->setText(Res(kPromptName));
-    lblPromptStart->setText(Res(kPromptStart));
-    lblPromptElapsed->setText(Res(kPromptElapsed));
+    lblPromptName->setText(ResText(kPromptName));
+    lblPromptStart->setText(ResText(kPromptStart));
+    lblPromptElapsed->setText(ResText(kPromptElapsed));
     lblName->setText(Padded(name));
     lblStart->setText(Padded(LocalLongTime(m_startTime)));
     lblElapsed->setText(QStringLiteral(" 00:00:00"));
@@ -351,9 +347,9 @@ void frmStatusMonitor::ProgramStart(const std::string& settingsFile)
 void frmStatusMonitor::ProgramEnd()
 {
     m_running = false;
-    lblPromptName->setText(Res(kPromptLastName));
-    lblPromptStart->setText(Res(kPromptLastStart));
-    lblPromptElapsed->setText(Res(kPromptRunTime));
+    lblPromptName->setText(ResText(kPromptLastName));
+    lblPromptStart->setText(ResText(kPromptLastStart));
+    lblPromptElapsed->setText(ResText(kPromptRunTime));
     lblCMM->setText(Padded(GetResString(kFinished)));
     cmdAbort->setEnabled(false);
     cmdClear->setEnabled(false);

@@ -11,6 +11,7 @@
 #include "controls/LineControl.h"
 #include "controls/PictureBox.h"
 #include "controls/PictureBoxArray.h"
+#include "controls/ResourceText.h"
 #include "platform/modStringRes.h"
 
 #include <QPainter>
@@ -56,7 +57,7 @@ void CommonMonitor::FormLoad()
                             static_cast<int16_t>(RoundHalfEven(tpp.x)));
     SetLabels();
 
-    window.setWindowTitle(QString::fromStdString(GetResString(30071)));
+    window.setWindowTitle(ResText(30071));
     const std::pair<CommandButton*, int32_t> captions[] = {
         {window.cmdPrevious, 30065}, {window.cmdNext, 30066},   {window.cmdJump, 30067},
         {window.cmdReport, 30068},   {window.cmdRealTimeStats, 30151}, {window.cmdPrompt, 30069},
@@ -64,7 +65,7 @@ void CommonMonitor::FormLoad()
         {window.cmdPrint, 30103},    {window.cmdHistory, 30104}, {window.cmdAverage, 30166},
     };
     for (const auto& [button, id] : captions)
-        button->setText(QString::fromStdString(GetResString(id)));
+        button->setText(ResText(id));
     window.Line1[0]->SetBorderColor(window.palette().color(QPalette::Dark));
     window.Line1[1]->SetBorderColor(window.palette().color(QPalette::Light));
 

@@ -5,6 +5,7 @@
 #include "controls/FormUtilities.h"
 #include "controls/Label.h"
 #include "controls/PictureBox.h"
+#include "controls/ResourceText.h"
 #include "history/ZELHistory.h"
 #include "history/ZELHistoryCollection.h"
 #include "history/ZELHistoryLog.h"
@@ -116,13 +117,13 @@ void HistoryWindow::ShowModal()
     resize(RoundHalfEven(kDesignWidth / tpp.x), RoundHalfEven(kDesignHeight / tpp.y));
     CenterForm(*this);
 
-    setWindowTitle(QString::fromStdString(GetResString(30102)));
+    setWindowTitle(ResText(30102));
     const std::pair<CommandButton*, int32_t> captions[] = {
         {cmdCancel, 30005}, {cmdHelp, 30008}, {cmdSelect, 30098},
         {cmdActive, 30099}, {cmdUp, 30100},   {cmdDown, 30101},
     };
     for (const auto& [button, id] : captions)
-        button->setText(QString::fromStdString(GetResString(id)));
+        button->setText(ResText(id));
 
     m_screenRes.Initialize(ScreenRes::ToScreenTwips(ScreenSizeTwips(*this).width()),
                            static_cast<int16_t>(RoundHalfEven(tpp.x)));

@@ -137,16 +137,6 @@ void ReportPage::DrawTextLine(QPainter& painter, const QRectF& rect, Qt::Alignme
     painter.drawText(QPointF(x, baseline), line);
 }
 
-QString ResText(int32_t id)
-{
-    return QString::fromStdString(GetResString(id));
-}
-
-QString ResText(int32_t id, std::initializer_list<std::string> args)
-{
-    return QString::fromStdString(FormatResString(id, args));
-}
-
 QString StatusText(int16_t status)
 {
     return ResText(res::kRunEndedEmpty + ReportedStatus(status));

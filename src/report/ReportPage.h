@@ -4,6 +4,7 @@
 // the area between header and footer.
 #pragma once
 
+#include "controls/ResourceText.h"
 #include "report/RunReport.h"
 
 #include <QFont>
@@ -81,9 +82,6 @@ private:
     int m_resolution;
 };
 
-// Resource strings as Qt text.
-QString ResText(int32_t id);
-QString ResText(int32_t id, std::initializer_list<std::string> args);
 // The status as the monitor names a run's end: "Not evaluated", "OK",
 // "Warning", "Out of tolerance"; the report names values' statuses so too.
 QString StatusText(int16_t status);

@@ -33,13 +33,13 @@ Error CannotWrite(const std::string& path, const QFileDevice& file)
     const int32_t number =
         file.error() == QFileDevice::PermissionsError ? err::kPermissionDenied : err::kPathNotFound;
     return Error(number, kSource,
-                 detail::ResText(res::kCannotWrite, {path, file.errorString().toStdString()}).toStdString());
+                 ResText(res::kCannotWrite, {path, file.errorString().toStdString()}).toStdString());
 }
 
 // "Inspection Report – FL-200 Weld-neck flange": the document's title and every page's header.
 QString ReportTitle(const SlideShow& show)
 {
-    const QString title = detail::ResText(res::kReportTitle);
+    const QString title = ResText(res::kReportTitle);
     return show.Name().empty() ? title : title + QStringLiteral(" \u2013 ") + QString::fromStdString(show.Name());
 }
 
@@ -55,11 +55,11 @@ public:
         m_texts.headerLeft = ReportTitle(show);
         QStringList footer;
         if (run.time)
-            footer << detail::ResText(run.timeFromRecord ? res::kInspectedLabel : res::kFileSavedLabel) +
+            footer << ResText(run.timeFromRecord ? res::kInspectedLabel : res::kFileSavedLabel) +
                           QStringLiteral(" ") +
                           QString::fromStdString(Regional::Current().FormatGeneralDate(*run.time));
         if (!run.station.empty())
-            footer << detail::ResText(res::kStationLabel) + QStringLiteral(" ") + QString::fromStdString(run.station);
+            footer << ResText(res::kStationLabel) + QStringLiteral(" ") + QString::fromStdString(run.station);
         m_texts.footerLeft = footer.join(QStringLiteral("    "));
     }
 
@@ -71,15 +71,15 @@ public:
         const int summaryPages = m_summary.PageCount();
         const int slideCount = m_show.Slides().Count();
         if (index < summaryPages) {
-            Start(painter, pdf, index, QPageLayout::Portrait, index == 0 ? QString() : detail::ResText(res::kContents));
+            Start(painter, pdf, index, QPageLayout::Portrait, index == 0 ? QString() : ResText(res::kContents));
             m_summary.Draw(painter, index, m_slides);
         } else if (index < summaryPages + slideCount) {
             const int number = index - summaryPages + 1;
             Start(painter, pdf, index, QPageLayout::Landscape,
-                  detail::ResText(res::kSlideOfSlides, {std::to_string(number), std::to_string(slideCount)}));
+                  ResText(res::kSlideOfSlides, {std::to_string(number), std::to_string(slideCount)}));
             m_slides.Draw(m_show.Slides().Item(number), painter, m_page.Body(QPageLayout::Landscape));
         } else {
-            Start(painter, pdf, index, QPageLayout::Portrait, detail::ResText(res::kValuesTitle));
+            Start(painter, pdf, index, QPageLayout::Portrait, ResText(res::kValuesTitle));
             m_table.Draw(painter, index - summaryPages - slideCount);
         }
     }
