@@ -1,6 +1,7 @@
 #include "controls/FormUtilities.h"
 
 #include "controls/Control.h"
+#include "controls/FramePlacement.h"
 #include "platform/modUtilities.h"
 
 #include <QAbstractButton>
@@ -35,7 +36,7 @@ QSize ScreenSizeTwips(const QWidget& window)
 TwipsRect WindowRectTwips(const QWidget& window)
 {
     const TwipsPerPixel tpp = TppOf(window);
-    const QRect frame = window.frameGeometry();
+    const QRect frame = FramePlacement::OuterRect(window);
     return {frame.x() * tpp.x, frame.y() * tpp.y, frame.width() * tpp.x, frame.height() * tpp.y};
 }
 
@@ -55,16 +56,10 @@ void PlaceForm(QWidget& window, int16_t& left, int16_t& top, int16_t& width, int
         return;
     const QSize screen = ScreenSizeTwips(window);
     zel::PlaceForm(left, top, width, height, screen.width(), screen.height());
-    // The rectangle is the outer one; the frame the window system adds is
-    // taken off the size Qt sets, which is the inner one.
+    // The rectangle is the outer one, frame included.
     const TwipsPerPixel tpp = TppOf(window);
-    const QRect frame = window.frameGeometry();
-    const QRect inner = window.geometry();
-    const int frameWidth = frame.width() - inner.width();
-    const int frameHeight = frame.height() - inner.height();
-    window.move(RoundHalfEven(left / tpp.x), RoundHalfEven(top / tpp.y));
-    window.resize(std::max(1, RoundHalfEven(width / tpp.x) - frameWidth),
-                  std::max(1, RoundHalfEven(height / tpp.y) - frameHeight));
+    FramePlacement::Place(window, QRect(RoundHalfEven(left / tpp.x), RoundHalfEven(top / tpp.y),
+                                        RoundHalfEven(width / tpp.x), RoundHalfEven(height / tpp.y)));
 }
 
 int32_t UserDefaultLocaleId()

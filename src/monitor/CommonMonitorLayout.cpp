@@ -49,7 +49,9 @@ void CommonMonitor::FormLoad()
     MonitorWindow& window = *m_window;
     m_loaded = false;
     window.setWindowTitle(QString::fromStdString(m_name));
-    PlaceForm(window, m_left, m_top, m_width, m_height);
+    // The full-screen window covers its screen whatever rectangle is stored.
+    if (!window.FullScreen())
+        PlaceForm(window, m_left, m_top, m_width, m_height);
 
     const TwipsPerPixel tpp = TppOf(window);
     m_screenRes = std::make_unique<ScreenRes>();

@@ -164,9 +164,10 @@ void HistoryWindow::ArrangeControls()
 
     const double clientWidth = std::max(mainRight + cmdUp->Width() + 240, 4 * cmdSelect->Width() + 600);
     const double clientHeight = kPanels * first.Height() + cmdSelect->Height() + 360;
-    // The window keeps its top-left corner.
+    // The window keeps its top-left corner. Its frame is a fixed dialog's:
+    // a window manager must not resize what the panels do not follow.
     const QPoint topLeft = pos();
-    resize(RoundHalfEven(clientWidth / tpp.x), RoundHalfEven(clientHeight / tpp.y));
+    setFixedSize(RoundHalfEven(clientWidth / tpp.x), RoundHalfEven(clientHeight / tpp.y));
     move(topLeft);
 
     const double top = picMain->Top() + picMain->Height() + kMargin;

@@ -1,0 +1,41 @@
+// Places a top-level window so that its outer frame, the window manager's
+// decorations included, lands on a rectangle. Before a window manager has
+// framed a window its frame is unknown: the rectangle goes to the client
+// area first and is corrected once, when the window is shown framed.
+#pragma once
+
+#include <QObject>
+#include <QRect>
+
+class QWidget;
+class QWindow;
+
+namespace zel {
+
+class FramePlacement : public QObject {
+    Q_OBJECT
+public:
+    // Moves and sizes the window so that its frame covers outer (pixels);
+    // a window shown later gets the correction when its frame is known.
+    static void Place(QWidget& window, const QRect& outer);
+    // The window's outer rectangle as last seen framed on the screen: also
+    // right while the window is hidden, when the frame may be gone.
+    static QRect OuterRect(const QWidget& window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit FramePlacement(QWidget& window);
+    static FramePlacement* Of(const QWidget& window);
+    void Watch();
+    void Correct();
+    void Remember();
+
+    QWidget& m_window;
+    QWindow* m_watched = nullptr;
+    QRect m_target;            // outer rectangle still to be reached; null when reached
+    QRect m_lastOuter;         // the frame as last seen while shown
+};
+
+} // namespace zel
