@@ -121,6 +121,10 @@ bool Monitor::Initialize(const std::string& sMonitorInfVal, std::shared_ptr<Host
 
 void Monitor::ShowMonitor()
 {
+    // Without its controller (before Initialize, after Terminate) there is
+    // no window to show, and the Visible the operator left must stay stored.
+    if (!m_controller)
+        return;
     bool wasVisible = false;
     IgnoringFailure([&] { wasVisible = Controlling("Monitor.ShowMonitor").Visible(); });
     if (wasVisible) {

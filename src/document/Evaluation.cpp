@@ -267,10 +267,14 @@ int16_t SlideCollection::WorstTolerance() const
     return WorstOf(*this);
 }
 
-int32_t SlideShow::UpdateReport(InspectionData& objCore, const RowFlags& bRows, const ColumnFlags& bCols)
+int32_t SlideShow::UpdateReport(InspectionData& objCore, const RowFlags& bRows, const ColumnFlags& bCols,
+                                std::vector<const Icon*>* updated)
 {
-    return m_featureIndex.ForEachMatch(
-        *this, objCore, [&](Icon& icon) { icon.ApplyReport(objCore, bRows, bCols); });
+    return m_featureIndex.ForEachMatch(*this, objCore, [&](Icon& icon) {
+        icon.ApplyReport(objCore, bRows, bCols);
+        if (updated)
+            updated->push_back(&icon);
+    });
 }
 
 bool SlideShow::IsOutOfTolerance() const

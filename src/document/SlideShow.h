@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zel {
 
@@ -71,9 +72,11 @@ public:
     bool IsOutOfTolerance() const;
     int16_t WorstTolerance() const;
     // Refreshes every icon bound to the reported feature, on every slide, in
-    // show order, and returns how many there were. An error of the feature
-    // match (S1D, S6A(0)) reaches the caller.
-    int32_t UpdateReport(InspectionData& objCore, const RowFlags& bRows, const ColumnFlags& bCols);
+    // show order, and returns how many there were; with updated, appends
+    // each of them there. An error of the feature match (S1D, S6A(0)) reaches
+    // the caller.
+    int32_t UpdateReport(InspectionData& objCore, const RowFlags& bRows, const ColumnFlags& bCols,
+                         std::vector<const Icon*>* updated = nullptr);
 
     // Sample sets (SampleSet.cpp), called on a record's show with the average
     // show as objAvg: each average value takes the first sample of the same

@@ -24,6 +24,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 namespace zel {
 
 namespace {
@@ -149,7 +151,7 @@ void CommonMonitor::Settings(const std::string& sName, int32_t lOK, int32_t lEmp
         m_slideView->SetColorError(lError);
         m_slideView->ForceRepaint();
     }
-    if (m_window)
+    if (m_window && !m_window->FullScreen())
         PlaceForm(*m_window, m_left, m_top, m_width, m_height);
     RefreshHeader();
 }
@@ -247,6 +249,8 @@ void CommonMonitor::ShowStart(const std::string& sFile)
         RefreshHeader();
         MainResize();
     });
+    if (m_activeShow)
+        TellObservers([&](MonitorObserver& observer) { observer.RunStarted(*m_activeShow); });
 }
 
 void CommonMonitor::ShowEnd()
@@ -255,12 +259,17 @@ void CommonMonitor::ShowEnd()
     m_runFinished = true;
     m_statusText = GetResString(kStatusNotEvaluated + m_runWorstStatus);
     PostRunOutcome();
+    std::shared_ptr<ZELHistoryLog> record;
     if (m_showLoaded && m_currentHistory) {
-        FileRun(m_runWorstStatus);
+        record = FileRun(m_runWorstStatus);
         ComputeAverage();
     }
     RefreshHeader();
     MainResize();
+    if (m_activeShow)
+        TellObservers([&](MonitorObserver& observer) {
+            observer.RunEnded(*m_activeShow, m_runWorstStatus, record.get(), record ? m_currentHistory.get() : nullptr);
+        });
 }
 
 void CommonMonitor::PostRunOutcome()
@@ -281,16 +290,22 @@ void CommonMonitor::ShowAbort()
     m_statusText = GetResString(kStatusAborted);
     RefreshHeader();
     MainResize();
+    std::shared_ptr<ZELHistoryLog> record;
     if (m_showLoaded && m_currentHistory)
-        FileRun(0);
+        record = FileRun(0);
+    if (m_activeShow)
+        TellObservers([&](MonitorObserver& observer) {
+            observer.RunAborted(*m_activeShow, record.get(), record ? m_currentHistory.get() : nullptr);
+        });
 }
 
-void CommonMonitor::FileRun(int16_t tolerance)
+std::shared_ptr<ZELHistoryLog> CommonMonitor::FileRun(int16_t tolerance)
 {
-    const auto record = m_currentHistory->HistoryLogs().Append(*m_activeShow, m_statusText, tolerance);
+    auto record = m_currentHistory->HistoryLogs().Append(*m_activeShow, m_statusText, tolerance);
     m_currentHistory->SaveToFile();
     if (record)
         ReportFiledRun(*record);
+    return record;
 }
 
 void CommonMonitor::ReportFiledRun(const ZELHistoryLog& record)
@@ -313,14 +328,46 @@ void CommonMonitor::ReportFiledRun(const ZELHistoryLog& record)
 void CommonMonitor::UpdateReport(const std::string& sCmd, InspectionData& objCore)
 {
     const ReportFlags flags = DecodeReportFormat(sCmd);
+    std::vector<const Icon*> changed;
     if (m_activeShow)
-        m_activeShow->UpdateReport(objCore, flags.bRows, flags.bCols);
+        m_activeShow->UpdateReport(objCore, flags.bRows, flags.bCols, m_observers.empty() ? nullptr : &changed);
     if (m_activeView) {
         if (m_slideView)
             m_slideView->TestRepaint();
         if (m_window)
             m_window->cmdJump->setEnabled(m_activeShow && m_activeShow->IsOutOfTolerance());
     }
+    if (!changed.empty())
+        TellObservers([&](MonitorObserver& observer) { observer.ValuesChanged(*m_activeShow, changed); });
+}
+
+void CommonMonitor::AddObserver(MonitorObserver& observer)
+{
+    if (std::find(m_observers.begin(), m_observers.end(), &observer) == m_observers.end())
+        m_observers.push_back(&observer);
+}
+
+void CommonMonitor::RemoveObserver(MonitorObserver& observer)
+{
+    std::erase(m_observers, &observer);
+}
+
+void CommonMonitor::TellObservers(const std::function<void(MonitorObserver&)>& call)
+{
+    // A copy: an observer may remove itself (or another) while it is told.
+    const std::vector<MonitorObserver*> observers = m_observers;
+    for (MonitorObserver* observer : observers)
+        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
+            IgnoringFailure([&] { call(*observer); });
+}
+
+void CommonMonitor::IconPressed(const Icon& icon)
+{
+    const SlideShow* shown = NoShow() ? nullptr : ShownDocument();
+    if (!shown || shown->Slides().Count() == 0)
+        return;
+    const Slide& slide = shown->ActiveSlide();
+    TellObservers([&](MonitorObserver& observer) { observer.IconPressed(*shown, slide, icon); });
 }
 
 void CommonMonitor::DropShow(std::unique_ptr<SlideShow>& show)
@@ -352,6 +399,8 @@ void CommonMonitor::ClearShow()
 void CommonMonitor::Terminate()
 {
     m_terminating = true;
+    TellObservers([](MonitorObserver& observer) { observer.MonitorEnding(); });
+    m_observers.clear();
     // An open history window closes from its own loop, as after Cancel.
     for (HistoryWindow* window : {static_cast<HistoryWindow*>(m_historyFolderWindow.data()),
                                   static_cast<HistoryWindow*>(m_historyRecordWindow.data())})

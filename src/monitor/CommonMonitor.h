@@ -7,6 +7,7 @@
 
 #include "monitor/DisplayPrinter.h"
 #include "monitor/HistoryWindows.h"
+#include "monitor/MonitorObserver.h"
 #include "monitor/ScreenRes.h"
 #include "monitor/SiblingMonitors.h"
 #include "monitor/SnapshotCache.h"
@@ -19,8 +20,10 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QPainter;
 
@@ -73,6 +76,11 @@ public:
     void UpdateReport(const std::string& sCmd, InspectionData& objCore);
     void Terminate();
 
+    // Followers of the monitor's runs and views; an observer removes itself
+    // before it goes, or is dropped when the monitor terminates.
+    void AddObserver(MonitorObserver& observer);
+    void RemoveObserver(MonitorObserver& observer);
+
     // Window events and layout (twips).
     void FormLoad();
     void FormResize();
@@ -87,6 +95,8 @@ public:
     void ActivePaint(QPainter& painter);
     void TitleClick();
     PictureBox* CreateIcon();
+    // The operator pressed an icon of the slide on screen.
+    void IconPressed(const Icon& icon);
     SlideView* View() { return m_slideView.get(); }
 
     // Toolbar commands by name ("Previous", "Next", "Jump", "Menu", ...); any
@@ -137,13 +147,17 @@ private:
     // Terminates and drops a show, taking its slide off the view first.
     void DropShow(std::unique_ptr<SlideShow>& show);
     void PostRunOutcome();
-    void FileRun(int16_t tolerance);
+    // The record filed, or null when the history did not take the run.
+    std::shared_ptr<ZELHistoryLog> FileRun(int16_t tolerance);
+    void TellObservers(const std::function<void(MonitorObserver&)>& call);
     // The PDF of the filed run, when the station asks for one (ReportDirectory).
     void ReportFiledRun(const ZELHistoryLog& record);
     void ShowActiveHeader();
     void ShowAverageHeader();
     void ShowLogHeader();
     void SetAverageButton();
+    // Puts the show on the slide at position, or on its first slide when there is none there.
+    static void MoveToPosition(SlideShow& show, int16_t position);
     void SetPanelColors();
     void RunCommand(const std::string& sKey);
     bool NoShow() const { return m_activeView && !m_showLoaded; }
@@ -152,6 +166,7 @@ private:
     std::string QuotedName(const std::string& name) const;
 
     MonitorOwner* m_monitor = nullptr;
+    std::vector<MonitorObserver*> m_observers;
     std::unique_ptr<MonitorWindow> m_window;
     std::unique_ptr<SlideShow> m_activeShow;
     std::unique_ptr<SlideShow> m_historyShow;

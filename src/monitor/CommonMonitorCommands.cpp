@@ -96,8 +96,14 @@ void CommonMonitor::HistoryCommand()
             folderWindow = std::make_unique<FormHistorys>();
             m_historyFolderWindow = folderWindow.get();
             colored(*folderWindow);
-            m_currentHistory = folderWindow->SelectHistory(m_historyCollection.get());
+            const auto chosen = folderWindow->SelectHistory(m_historyCollection.get());
             activeChosen = folderWindow->ActiveSelected();
+            // Cancel keeps the current history: a run under way still files
+            // into the folder it was started for.
+            if (!chosen && !activeChosen)
+                return;
+            if (chosen)
+                m_currentHistory = chosen;
             if (activeChosen && !m_terminating)
                 ViewActive();
         }
@@ -177,6 +183,8 @@ void CommonMonitor::DisplaySlide()
     };
     if (!ShowingFailure("CommonMonitor.DisplaySlide", show))
         SetBusyCursor(false);
+    const SlideShow* shown = NoShow() ? nullptr : ShownDocument();
+    TellObservers([&](MonitorObserver& observer) { observer.ViewChanged(shown); });
 }
 
 void CommonMonitor::SetBusyCursor(bool busy)

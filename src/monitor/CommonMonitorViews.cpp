@@ -100,12 +100,25 @@ void CommonMonitor::EnterAverageView()
 
 void CommonMonitor::AverageCommand()
 {
+    // The command always opens the average on its first slide, also when the
+    // average is already on screen (ComputeAverage then keeps its slide).
     if (ComputeAverage()) {
-        m_averageShow->MoveNext();
+        MoveToPosition(*m_averageShow, 1);
         EnterAverageView();
     } else {
         RefreshHeader();
     }
+}
+
+void CommonMonitor::MoveToPosition(SlideShow& show, int16_t position)
+{
+    const int32_t count = show.Slides().Count();
+    if (position < 1 || position > count)
+        position = 1;
+    while (show.CurrentPosition() > position)
+        show.MovePrevious();
+    while (show.CurrentPosition() < position && !show.IsLastSlide())
+        show.MoveNext();
 }
 
 bool CommonMonitor::ComputeAverage()
@@ -148,11 +161,17 @@ bool CommonMonitor::ComputeAverage()
             kept.insert(file);
         m_snapshots.Keep(kept);
         average->CalculateAverage();
+        // On screen, the new average takes the place of the old one: the
+        // slide the operator was on (or the first), painted, with its number
+        // and buttons, not an empty slide area.
+        const int16_t shownPosition = m_averageShow ? m_averageShow->CurrentPosition() : 1;
         DropShow(m_averageShow);
         m_averageShow = std::move(average);
-        if (m_averageView)
-            m_averageShow->MoveNext();
         m_averageStatus = m_averageShow->WorstTolerance();
+        if (m_averageView) {
+            MoveToPosition(*m_averageShow, shownPosition);
+            DisplaySlide();
+        }
         return true;
     } catch (const Error& error) {
         ShowErrorMessage(error);

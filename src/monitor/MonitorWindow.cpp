@@ -13,9 +13,11 @@
 #include "platform/Guards.h"
 #include "platform/modStringRes.h"
 #include "platform/modUtilities.h"
+#include "view/IconView.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 
 namespace zel {
 
@@ -231,6 +233,12 @@ void MonitorWindow::Unload()
     hide();
 }
 
+void MonitorWindow::SignalIcon(IconView& view)
+{
+    if (m_controller)
+        m_controller->IconPressed(view.Icon());
+}
+
 PictureBox* MonitorWindow::CreateIcon()
 {
     return m_controller ? m_controller->CreateIcon() : picIconView->Load();
@@ -238,10 +246,15 @@ PictureBox* MonitorWindow::CreateIcon()
 
 void MonitorWindow::ShowWindow()
 {
-    if (FullScreen())
-        showMaximized();
-    else
+    if (!FullScreen()) {
         show();
+        return;
+    }
+    // Over the whole screen, panels included: a window manager is asked for
+    // the full-screen state, and without one the geometry alone does it.
+    if (const QScreen* screen = this->screen())
+        setGeometry(screen->geometry());
+    showFullScreen();
 }
 
 void MonitorWindow::SetShownSlide(const std::string& name, int32_t position, int32_t count)

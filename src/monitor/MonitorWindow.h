@@ -46,8 +46,8 @@ public:
 
     // The controller's CreateIcon: a new icon window, or nullptr when all are in use.
     PictureBox* CreateIcon() override;
-    // Icons are only reported; the monitor does nothing with them.
-    void SignalIcon(IconView&) override {}
+    // A pressed icon goes to the controller, which tells its observers.
+    void SignalIcon(IconView& view) override;
 
     // Maximized full-screen window (frmZELMonitor) or framed window (frmMonitor).
     virtual bool FullScreen() const = 0;
