@@ -54,6 +54,7 @@ int Host(const HostOptions& options)
         std::cerr << "zelmon host: no screen (neither DISPLAY nor WAYLAND_DISPLAY is set): the windows are offscreen\n";
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
+    PreferX11OnWayland();
     QApplication application(QtArgc(), QtArgv());
     std::optional<OffscreenNoticesDropped> quiet;
     // Without a screen nobody could answer a message box: each is printed

@@ -70,6 +70,8 @@ int Run(const RunOptions& options)
         std::cerr << "zelmon run: --display needs a screen, and neither DISPLAY nor WAYLAND_DISPLAY is set\n";
         return 1;
     }
+    if (options.display)
+        PreferX11OnWayland();
     QApplication application(QtArgc(), QtArgv());
 
     zel::RegisterGraphicsComponents();

@@ -65,6 +65,7 @@ int Properties(const PropertiesOptions& options)
 {
     if (!HasScreen("properties"))
         return 1;
+    PreferX11OnWayland();
     QApplication application(QtArgc(), QtArgv());
     const zel::WidgetMessageBox boxes;
     zel::player::JsonLineWriter out(std::cout);
@@ -86,6 +87,7 @@ int SetupShow(const SetupShowOptions& options)
 {
     if (!HasScreen("setup-show"))
         return 1;
+    PreferX11OnWayland();
     QApplication application(QtArgc(), QtArgv());
     const zel::WidgetMessageBox boxes;
     zel::EditPIFComponent().EditPIF(zel::ParentDirectory(options.settingsFile), options.settingsFile,

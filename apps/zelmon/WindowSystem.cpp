@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace zelmon {
 
@@ -25,6 +26,14 @@ char* g_argv[] = {g_programName, nullptr};
 bool HasDisplay()
 {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
+}
+
+void PreferX11OnWayland()
+{
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") || (session && std::string_view(session) == "wayland");
+    if (wayland && std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "xcb", 0);
 }
 
 int& QtArgc()

@@ -10,6 +10,12 @@ namespace zelmon {
 // DISPLAY, WAYLAND_DISPLAY or a chosen QT_QPA_PLATFORM is set.
 bool HasDisplay();
 
+// On a Wayland session with XWayland, and unless the user chose a Qt
+// platform, the windows go through X (QT_QPA_PLATFORM=xcb): Wayland lets no
+// program place its windows or lower them, as the monitor must. Called
+// before the QApplication of a command that shows windows on the screen.
+void PreferX11OnWayland();
+
 // argc and argv for QApplication, which keeps references to them for its
 // lifetime: the program's name only.
 int& QtArgc();

@@ -178,11 +178,18 @@ TEST_F(HistoryTest, SevenFoldersPageByOneEntryAndTheFrameFollowsTheSelection)
         recordWindowShown = true;
         window.cmdCancel->click();
     });
+    Start();  // the operator looks at the history during a run
     Window().cmdHistory->click();
-    // A cancelled folder window leaves no current history and no record window.
-    EXPECT_EQ(Controller().CurrentHistory(), nullptr);
+    // A cancelled folder window opens no record window and keeps the history
+    // the run files into.
     QCoreApplication::processEvents();
     EXPECT_FALSE(recordWindowShown);
+    ASSERT_NE(Controller().CurrentHistory(), nullptr);
+    EXPECT_EQ(Controller().CurrentHistory()->Directory(), HistoryDir().string());
+    ReportBore(0.01);
+    End();
+    ASSERT_EQ(Controller().CurrentHistory()->HistoryLogs().Count(), 1);
+    EXPECT_EQ(Controller().CurrentHistory()->HistoryLogs().Item(1)->Tolerance(), 1);
 }
 
 TEST_F(HistoryTest, FiveEntriesNeedNoPagingAndABlankPanelIgnoresClicks)
@@ -232,6 +239,34 @@ TEST_F(HistoryTest, TheAverageTakesTheNewestRunsAndTheirTimes)
     EXPECT_EQ(Window().lblTimeStamp->Caption(),
               zel::FormatResString(30174, {general(records.Item(3)->Timestamp()), general(records.Item(1)->Timestamp())}));
     EXPECT_EQ(Window().picTitle->BackColor(), zel::CommonMonitor::kNeutralColor);
+}
+
+TEST_F(HistoryTest, TheAverageOpensOnItsFirstSlideAndARunEndingMeanwhileRedrawsTheSameSlide)
+{
+    Set("ZelStation", "SampleSize", "2");
+    ASSERT_TRUE(Initialize());
+    FileRuns({0.01, 0.2});
+    Window().cmdAverage->click();
+    Window().cmdNext->click();
+    ASSERT_EQ(Window().property("slidePosition").toInt(), 2);
+    Window().cmdAverage->click();  // pressed again while the average is on screen
+    EXPECT_EQ(Window().property("slidePosition").toInt(), 1);
+    EXPECT_EQ(Window().lblNumber->Caption(), "Slide 1 of 4");
+
+    Start();
+    ReportBore(0.01);
+    Window().cmdAverage->click();  // the operator looks at the average during the run
+    Window().cmdNext->click();
+    End();  // and the average is replaced meanwhile
+    ASSERT_TRUE(Controller().AverageView());
+    const zel::SlideShow* shown = Controller().ShownDocument();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->CurrentPosition(), 2);
+    EXPECT_EQ(Window().lblNumber->Caption(), "Slide 2 of 4");
+    EXPECT_EQ(Window().property("slidePosition").toInt(), 2);
+    ASSERT_NE(Controller().View()->CurrentSlide(), nullptr) << "the slide area is painted, not left blank";
+    EXPECT_EQ(Controller().View()->CurrentSlide(), &shown->ActiveSlide());
+    EXPECT_TRUE(Window().cmdPrevious->isEnabled());
 }
 
 TEST_F(HistoryTest, TheCachedAverageEqualsTheLoadedOneAfterASnapshotIsReplaced)

@@ -9,6 +9,7 @@
 #include "history/ZELHistory.h"
 #include "history/ZELHistoryLog.h"
 #include "monitor/CommonMonitor.h"
+#include "monitor/MonitorObserver.h"
 #include "monitor/MonitorWindow.h"
 #include "platform/RegEntry.h"
 #include "platform/SettingsStore.h"
@@ -376,4 +377,65 @@ TEST_F(MonitorTest, CallsBeforeInitializeOrAfterTerminateRaiseInsteadOfCrashing)
     monitor->ProcessMessage(1, Variant());
     EXPECT_EQ(boxes.Requests().size(), 3u);
     EXPECT_EQ(context->Events().size(), posted) << "a terminated monitor tells the host nothing";
+}
+
+TEST_F(MonitorTest, AShowMessageAfterTerminateKeepsTheStoredVisibleFlag)
+{
+    ASSERT_TRUE(Initialize());
+    monitor->ProcessMessage(2, Variant());  // the operator closed the window
+    monitor->Terminate();
+    monitor->ProcessMessage(1, Variant());
+    monitor->ProcessMessage(3, Variant());
+    EXPECT_EQ(Get(std::string(kUserKey) + "\\Layout\\ZELMonitor", "Visible"), "0");
+}
+
+namespace {
+
+// Writes down what the monitor tells, as a follower of its runs would see it.
+struct RecordingObserver : zel::MonitorObserver {
+    std::vector<std::string> calls;
+    void RunStarted(const zel::SlideShow& show) override { calls.push_back("started " + show.Name()); }
+    void ValuesChanged(const zel::SlideShow&, const std::vector<const zel::Icon*>& icons) override
+    {
+        std::string line = "changed";
+        for (const zel::Icon* icon : icons)
+            line += " " + icon->FeatureName();
+        calls.push_back(line);
+    }
+    void RunEnded(const zel::SlideShow&, int16_t worst, const zel::ZELHistoryLog* record,
+                  const zel::ZELHistory* history) override
+    {
+        calls.push_back("ended " + std::to_string(worst) + (record && history ? " filed" : ""));
+    }
+    void RunAborted(const zel::SlideShow&, const zel::ZELHistoryLog* record, const zel::ZELHistory*) override
+    {
+        calls.push_back(std::string("aborted") + (record ? " filed" : ""));
+    }
+    void ViewChanged(const zel::SlideShow* shown) override
+    {
+        calls.push_back("view " + (shown ? std::to_string(shown->CurrentPosition()) : std::string("none")));
+    }
+    void MonitorEnding() override { calls.push_back("ending"); }
+};
+
+} // namespace
+
+TEST_F(MonitorTest, ObserversHearTheRunTheViewAndTheEnd)
+{
+    ASSERT_TRUE(Initialize());
+    RecordingObserver observer;
+    zel::CommonMonitor& controller = *monitor->Controller();
+    controller.AddObserver(observer);
+    Start();
+    ReportBore(0.2);
+    controller.ButtonClick("Next");
+    End();
+    Start();
+    Abort();
+    monitor->Terminate();
+    const std::string kFlangeName = "FL-200 Weld-neck flange DN100 PN16";
+    const std::vector<std::string> expected = {
+        "view 1", "started " + kFlangeName, "changed BORE", "view 2", "ended 3 filed",
+        "view 1", "started " + kFlangeName, "aborted filed", "ending"};
+    EXPECT_EQ(observer.calls, expected);
 }

@@ -134,7 +134,7 @@ void BackgroundProcess::Stop()
 
 } // namespace detail
 
-XvfbServer::XvfbServer()
+XvfbServer::XvfbServer(std::string screen) : m_screen(std::move(screen))
 {
     // A random base keeps test processes running side by side apart; two that
     // still pick the same number find the lock taken and move on.
@@ -160,7 +160,7 @@ bool XvfbServer::TryStart(int number)
     try {
         // -noreset: by default the server resets when its last client leaves,
         // refusing connections meanwhile; tests connect one after the other.
-        m_server.emplace(std::vector<std::string>{"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten",
+        m_server.emplace(std::vector<std::string>{"Xvfb", display, "-screen", "0", m_screen, "-nolisten",
                                                   "tcp", "-noreset", "-displayfd", "3"},
                          ready[1]);
     } catch (...) {

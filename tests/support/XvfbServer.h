@@ -38,9 +38,10 @@ private:
 
 class XvfbServer {
 public:
-    // Starts Xvfb and waits until it accepts connections. Throws
-    // std::runtime_error when no display number works within a few seconds.
-    XvfbServer();
+    // Starts Xvfb with one screen of that size and depth and waits until it
+    // accepts connections. Throws std::runtime_error when no display number
+    // works within a few seconds.
+    explicit XvfbServer(std::string screen = "1280x1024x24");
 
     // Starts a program that runs as long as the server, such as a window
     // manager; it is stopped first. The caller waits for it to be ready.
@@ -52,6 +53,7 @@ public:
 private:
     bool TryStart(int number);
 
+    std::string m_screen;
     std::string m_display;
     // Members go in reverse order: the companions stop before the server.
     std::optional<detail::BackgroundProcess> m_server;
