@@ -12,6 +12,7 @@
 #include "platform/TextUtil.h"
 #include "scenario/ScenarioInspectionData.h"
 #include "scenario/ScenarioReader.h"
+#include "view/IconScale.h"
 #include "view/SlideArea.h"
 
 #include <QApplication>
@@ -40,7 +41,17 @@ struct RenderOptions {
     int dpi = 96;
     std::string reports;
     std::optional<std::array<int32_t, 4>> colors;  // OK, empty, warning, error
+    std::optional<zel::IconScale> iconScale;       // none: the station's setting
 };
+
+// As the setting reads, but a text the setting would quietly take for 0 is refused.
+std::optional<zel::IconScale> ParseIconScale(std::string_view text)
+{
+    const zel::IconScale scale = zel::IconScale::Parse(text);
+    if (scale.mode == zel::IconScale::Mode::Off && text != "0")
+        return std::nullopt;
+    return scale;
+}
 
 // A stored colour value (65280 is green) or #RRGGBB.
 std::optional<int32_t> ParseColor(std::string_view text)
@@ -170,6 +181,7 @@ int Render(const RenderOptions& options)
     area.Host().resize(options.size.width, options.size.height);
     if (options.colors)
         ApplyColors(area.View(), *options.colors);
+    area.View().SetIconScale(options.iconScale.value_or(zel::IconScale::FromStation()));
 
     const std::filesystem::path output(options.output);
     if (options.all)
@@ -210,6 +222,13 @@ void AddShowRenderCommand(CLI::App& show)
     AddParsedOption(render, "--colors", options.colors, statusColors,
                     "the status colours instead of the settings' (stored colour values or #RRGGBB)")
         ->type_name("OK,EMPTY,WARNING,ERROR");
+    const ArgumentFormat<zel::IconScale> iconScale{
+        ParseIconScale, "0, auto, or a factor above 0 up to " + std::to_string(int(zel::IconScale::kLargestFactor)) +
+                            " (e.g. 1.5)"};
+    AddParsedOption(render, "--icon-scale", options.iconScale, iconScale,
+                    "draw the icons as stored (0), grown with the slide (auto) or by a factor, instead of the "
+                    "station's IconScale setting")
+        ->type_name("0|auto|FACTOR");
 }
 
 } // namespace zelmon

@@ -106,6 +106,8 @@ bool Monitor::Initialize(const std::string& sMonitorInfVal, std::shared_ptr<Host
         m_controller->Initialize(*this, m_monitorKey, name, historyDirectory, historyTitle, sampleSize, m_left,
                                  m_top, m_width, m_height, fullScreen);
         m_controller->Settings(name, okColor, emptyColor, warningColor, errorColor);
+        if (SlideView* view = m_controller->View())
+            view->SetIconScale(IconScale::FromStation());
         m_context->MonitorRegisterEvents(m_monitorKey, {11, 2});
         if (m_visible)
             ShowMonitor();

@@ -137,13 +137,23 @@ void IconView::SizeView()
         m_lineHeight = std::max(digits.height(), kMinimumLineHeight);
         height = RoundHalfEven((m_lineHeight * (valueCount + 1) + 8) * tpp.y);
     }
-    m_window->Move(m_window->Left(), m_window->Top(), width, height);
+    m_storedSize = QSize(RoundHalfEven(width / tpp.x), RoundHalfEven(height / tpp.y));
+}
+
+geometry::IconBox IconView::StoredBox() const
+{
+    const HostPoint position = m_slideView->ConvertVirtualHostToHost(m_icon->Left(), m_icon->Top());
+    const TwipsPerPixel tpp = m_window->Tpp();
+    return {RoundHalfEven(position.x / tpp.x), RoundHalfEven(position.y / tpp.y), m_storedSize.width(),
+            m_storedSize.height()};
 }
 
 void IconView::Reposition()
 {
-    const HostPoint position = m_slideView->ConvertVirtualHostToHost(m_icon->Left(), m_icon->Top());
-    m_window->Move(position.x, position.y);
+    const geometry::IconBox box = geometry::ScaledIconBox(StoredBox(), m_slideView->IconFactor(),
+                                                          m_slideView->HostPixelWidth(),
+                                                          m_slideView->HostPixelHeight());
+    m_window->setGeometry(box.left, box.top, box.width, box.height);
 }
 
 void IconView::PaintTagLine(QPainter& host) const
@@ -163,9 +173,15 @@ void IconView::FillRectangle(QPainter& painter, int32_t color, int32_t left, int
 
 void IconView::Paint(QPainter& painter)
 {
-    const int w = m_window->width();
-    const int h = m_window->height();
+    // Laid out at the stored size; a larger window scales the whole drawing,
+    // so that frames, cells, pictures and text grow together.
+    const int w = m_storedSize.width();
+    const int h = m_storedSize.height();
     const int lh = m_lineHeight;
+    if (m_window->size() != m_storedSize && !m_storedSize.isEmpty()) {
+        painter.scale(static_cast<double>(m_window->width()) / w, static_cast<double>(m_window->height()) / h);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    }
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setFont(m_window->TextFont());
 

@@ -2,9 +2,12 @@
 // name band, and one line per value in the colour of the value's tolerance
 // status with the symbol and type pictures and the value's text. It sizes
 // and places the window from the icon, and repaints only when the icon changed.
+// The slide view may have icons drawn larger: the window then grows by the
+// view's icon factor and everything in it is painted scaled, in one place.
 #pragma once
 
 #include "controls/PictureBox.h"
+#include "view/SlideGeometry.h"
 
 #include <QPointer>
 #include <QRect>
@@ -46,15 +49,18 @@ public:
     void MouseMove(int16_t, int16_t, int32_t, int32_t) {}
     void MouseUp(int16_t, int16_t, int32_t, int32_t) {}
 
-    // Moves the window to the icon's position on the host.
+    // Moves the window to the icon's position on the host, at the slide
+    // view's icon factor.
     void Reposition();
+    // The window at the icon's stored position and size (factor 1), in pixels.
+    geometry::IconBox StoredBox() const;
     // Repaints the window only if the icon's Version moved since the last paint.
     void TestRepaint();
     void ForceRepaint();
 
     // The icon's Version at the last paint; -1 before the first.
     int32_t PaintedVersion() const { return m_paintedVersion; }
-    // Pixel height of one line of the window, at least 16.
+    // Pixel height of one line of the window at its stored size, at least 16.
     int32_t LineHeight() const { return m_lineHeight; }
 
     // Fills left..right-1, top..bottom-1 with the colour; a system colour
@@ -71,6 +77,7 @@ private:
     int32_t m_paintedVersion = -1;
     QRect m_nameExtent;  // measured once, when the window gets its font
     int32_t m_lineHeight = 16;
+    QSize m_storedSize;  // pixels at factor 1: what Paint lays out; the window may be larger
     SlideView* m_slideView = nullptr;
     QPointer<PictureBox> m_window;  // may be deleted with the host
 };

@@ -1,8 +1,10 @@
 #include "view/SlideGeometry.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace zel {
 
@@ -85,6 +87,77 @@ TagLinePath TagLine(HostPoint iconCentre, HostPoint target, int16_t bendPercent,
     else
         path.bend = {partWay(iconCentre.x, target.x), iconCentre.y};
     return path;
+}
+
+double SlideZoom(const Slide::PicturePosition& position, HostSize host, double pictureWidth, double pictureHeight)
+{
+    const double shareWidth = position.width * host.width / 100;
+    const double shareHeight = position.height * host.height / 100;
+    if (!(pictureWidth > 0 && pictureHeight > 0 && shareWidth > 0 && shareHeight > 0))
+        return 1;
+    return std::min(shareWidth / pictureWidth, shareHeight / pictureHeight);
+}
+
+namespace {
+
+// The new left (or top) edge of an icon grown from `size` to `grown`.
+int32_t PullBack(int32_t edge, int32_t size, int32_t grown, int32_t area)
+{
+    const int32_t excess = edge + grown - std::max(area, edge + size);
+    if (excess <= 0)
+        return edge;
+    return std::max(edge - excess, std::min(edge, 0));
+}
+
+// The share of the smaller box that the two boxes have in common.
+double SharedPart(const IconBox& a, const IconBox& b)
+{
+    const double width = std::min(a.left + a.width, b.left + b.width) - std::max(a.left, b.left);
+    const double height = std::min(a.top + a.height, b.top + b.height) - std::max(a.top, b.top);
+    const double smaller = std::min(static_cast<double>(a.width) * a.height, static_cast<double>(b.width) * b.height);
+    if (width <= 0 || height <= 0 || smaller <= 0)
+        return 0;
+    return width * height / smaller;
+}
+
+} // namespace
+
+IconBox ScaledIconBox(const IconBox& stored, double scale, int32_t areaWidth, int32_t areaHeight)
+{
+    const int32_t width = RoundHalfEven(stored.width * scale);
+    const int32_t height = RoundHalfEven(stored.height * scale);
+    return {PullBack(stored.left, stored.width, width, areaWidth),
+            PullBack(stored.top, stored.height, height, areaHeight), width, height};
+}
+
+double LargestScaleKeepingOverlap(std::span<const IconBox> stored, double wanted, int32_t areaWidth,
+                                  int32_t areaHeight)
+{
+    if (wanted <= 1)
+        return wanted;
+    std::vector<IconBox> scaled(stored.size());
+    const auto keepsOverlap = [&](double scale) {
+        for (size_t i = 0; i < stored.size(); ++i)
+            scaled[i] = ScaledIconBox(stored[i], scale, areaWidth, areaHeight);
+        for (size_t i = 0; i < stored.size(); ++i) {
+            for (size_t j = i + 1; j < stored.size(); ++j) {
+                if (SharedPart(scaled[i], scaled[j]) > SharedPart(stored[i], stored[j]) + 1e-9)
+                    return false;
+            }
+        }
+        return true;
+    };
+    if (keepsOverlap(wanted))
+        return wanted;
+    // The shared part grows with the scale, so halving the interval finds
+    // the limit; `low` always keeps the overlap (scale 1 does by definition).
+    double low = 1;
+    double high = wanted;
+    for (int step = 0; step < 30; ++step) {
+        const double middle = (low + high) / 2;
+        (keepsOverlap(middle) ? low : high) = middle;
+    }
+    return low;
 }
 
 } // namespace geometry

@@ -8,6 +8,7 @@
 #include "document/Slide.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace zel {
@@ -65,6 +66,36 @@ struct TagLinePath {
 };
 // bendPercent <= 0 gives one straight line; vertical: the first leg is vertical.
 TagLinePath TagLine(HostPoint iconCentre, HostPoint target, int16_t bendPercent, bool vertical);
+
+// How many times larger the slide is shown than it was laid out. The
+// slide's picture position says what share of the slide area the picture
+// was meant to fill, and the picture's own size (host units) how large that
+// share was: the zoom is the percentage rectangle over the picture's size,
+// the smaller of width and height. 1 when there is no picture size.
+double SlideZoom(const Slide::PicturePosition& position, HostSize host, double pictureWidth, double pictureHeight);
+
+// An icon window's rectangle; the icon layout below works in whole pixels,
+// so that it is exactly what the windows get.
+struct IconBox {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool operator==(const IconBox&) const = default;
+};
+
+// The icon grown by `scale` from its stored top-left corner, then moved left
+// and up by as much as it now sticks out of the area (width x height) beyond
+// what it did at its stored size, but never past the area's left or top edge.
+// Scale 1 gives the stored box.
+IconBox ScaledIconBox(const IconBox& stored, double scale, int32_t areaWidth, int32_t areaHeight);
+
+// The largest scale up to `wanted` (at least 1) at which, with every icon
+// placed by ScaledIconBox, no two icons cover a larger share of the smaller
+// one than they do at their stored size: icons apart stay apart, and icons
+// the layout overlaps overlap no further.
+double LargestScaleKeepingOverlap(std::span<const IconBox> stored, double wanted, int32_t areaWidth,
+                                  int32_t areaHeight);
 
 } // namespace geometry
 } // namespace zel

@@ -45,6 +45,8 @@ void SlideView::Initialize(SlideViewOwner& owner, PictureBox& host, const ImageL
     m_colorWarning = kDefaultColorWarning;
     m_colorError = kDefaultColorError;
     m_locked = false;
+    m_iconScale = {};
+    m_iconFactor = 1;
     m_views.Initialize(*this);
     SizePicture();
 }
@@ -75,11 +77,60 @@ void SlideView::SetSlide(const Slide* slide)
     if (!slide)
         return;
     m_slide = slide;
+    m_iconFactor = 1;
     for (const Icon& icon : slide->Icons())
         m_views.Add(icon, m_owner ? m_owner->CreateIcon() : nullptr);
     m_picturePending = true;
+    // Icons that follow the slide's zoom need the picture's size before they are placed.
+    if (m_iconScale.mode == zel::IconScale::Mode::Auto)
+        IgnoringFailure([&] { LoadPicture(); });
+    LayOutIcons();
     m_host->SetBackColor(slide->BackColor());
     m_host->Refresh();
+}
+
+void SlideView::SetIconScale(const zel::IconScale& scale)
+{
+    m_iconScale = scale;
+    if (!m_slide)
+        return;
+    if (m_picturePending && m_iconScale.mode == zel::IconScale::Mode::Auto)
+        IgnoringFailure([&] { LoadPicture(); });
+    LayOutIcons();
+    ForceRepaint();
+}
+
+double SlideView::SlideZoom() const
+{
+    if (!m_slide)
+        return 1;
+    // A metafile's own size is given in pixels at 96 dpi, a bitmap's in pixels of the screen.
+    constexpr double kTwipsPerMetafilePixel = 1440.0 / 96;
+    const TwipsPerPixel tpp = Tpp();
+    if (m_metafile)
+        return geometry::SlideZoom(m_slide->GetPicturePosition(), Host(),
+                                   m_metafile->Width() * kTwipsPerMetafilePixel,
+                                   m_metafile->Height() * kTwipsPerMetafilePixel);
+    if (m_bitmap)
+        return geometry::SlideZoom(m_slide->GetPicturePosition(), Host(), m_bitmap->Width() * tpp.x,
+                                   m_bitmap->Height() * tpp.y);
+    return 1;
+}
+
+void SlideView::LayOutIcons()
+{
+    const double wanted = m_iconScale.Wanted(SlideZoom());
+    if (m_iconScale.mode == zel::IconScale::Mode::Auto) {
+        std::vector<geometry::IconBox> stored;
+        stored.reserve(static_cast<size_t>(m_views.Count()));
+        for (const auto& view : m_views)
+            stored.push_back(view->StoredBox());
+        m_iconFactor = geometry::LargestScaleKeepingOverlap(stored, wanted, HostPixelWidth(), HostPixelHeight());
+    } else {
+        m_iconFactor = wanted;
+    }
+    for (const auto& view : m_views)
+        view->Reposition();
 }
 
 HostSize SlideView::Host() const
@@ -102,6 +153,16 @@ int32_t SlideView::HostHeight() const
     return RoundHalfEven(m_host->Height());
 }
 
+int32_t SlideView::HostPixelWidth() const
+{
+    return m_host->width();
+}
+
+int32_t SlideView::HostPixelHeight() const
+{
+    return m_host->height();
+}
+
 void SlideView::SizePicture()
 {
     const HostSize host = Host();
@@ -116,7 +177,12 @@ void SlideView::SizePicture()
         m_picture = geometry::PercentRect(m_slide->GetPicturePosition(), host);
 }
 
-void SlideView::LoadPicture(QPainter& painter)
+void SlideView::LoadPicture(QPainter& /*painter*/)
+{
+    LoadPicture();
+}
+
+void SlideView::LoadPicture()
 {
     m_picturePending = false;
     const std::string& file = m_slide->PictureFile();
@@ -124,11 +190,11 @@ void SlideView::LoadPicture(QPainter& painter)
         switch (PictureKindOf(file)) {
         case PictureKind::Metafile:
             m_metafile = ComponentRegistry::Instance().CreateAs<Metafile>(kMetafileProgId);
-            m_metafile->LoadFile(file, painter);
+            m_metafile->LoadFile(file);
             break;
         case PictureKind::Bitmap:
             m_bitmap = ComponentRegistry::Instance().CreateAs<Bitmap>(kBitmapProgId);
-            m_bitmap->LoadFile(file, painter);
+            m_bitmap->LoadFile(file);
             break;
         case PictureKind::None:
             break;
@@ -190,8 +256,7 @@ void SlideView::HostResize()
     if (!m_slide)
         return;
     SizePicture();
-    for (const auto& view : m_views)
-        view->Reposition();
+    LayOutIcons();
 }
 
 void SlideView::ViewPaint(int16_t index, QPainter& painter)

@@ -4,9 +4,11 @@
 // picture. Each icon lives in a child window drawn by its own IconView; the
 // slide view creates those views, passes their events on, and offers them
 // the conversions, status colours and pictures they need. Positions and
-// sizes are in host units (twips).
+// sizes are in host units (twips). A station may have the icons drawn larger
+// (IconScale); the view then decides one factor for all icons of the slide.
 #pragma once
 
+#include "view/IconScale.h"
 #include "view/IconViewCollection.h"
 #include "view/ImageList.h"
 #include "view/SlideGeometry.h"
@@ -88,7 +90,21 @@ public:
 
     int32_t HostWidth() const;
     int32_t HostHeight() const;
+    int32_t HostPixelWidth() const;
+    int32_t HostPixelHeight() const;
     TwipsPerPixel Tpp() const;
+
+    // How large icons are drawn; Off (the default) draws them as stored.
+    // Changing it lays the shown slide's icons out again.
+    const zel::IconScale& IconScale() const { return m_iconScale; }
+    void SetIconScale(const zel::IconScale& scale);
+    // The factor the shown slide's icons are drawn at: 1 when Off, the fixed
+    // factor, or with Auto the slide's zoom, lowered where icons would
+    // overlap more than their stored layout does.
+    double IconFactor() const { return m_iconFactor; }
+    // The shown slide's zoom (geometry::SlideZoom) by its picture; 1 before
+    // the picture is read, without a picture, or without a slide.
+    double SlideZoom() const;
 
     // Draws one leader on the host: from the centre of the view's window to
     // the point x, y of the picture (thousandths), bent at `bend` percent.
@@ -110,8 +126,10 @@ public:
 
     void SizePicture();
     // Creates and loads the picture component the slide's picture file asks
-    // for. A file that cannot be read leaves no picture.
+    // for. A file that cannot be read leaves no picture. The components do
+    // not need the painter to read a file.
     void LoadPicture(QPainter& painter);
+    void LoadPicture();
     void ClearPicture();
     const PictureRect& PictureRectangle() const { return m_picture; }
     bool PicturePending() const { return m_picturePending; }
@@ -121,6 +139,8 @@ public:
 private:
     HostSize Host() const;
     void RemoveViews();
+    // Decides the icon factor and moves and sizes every icon window by it.
+    void LayOutIcons();
     void DrawPicture(QPainter& painter);
     void DrawSlideName(QPainter& painter);
 
@@ -139,6 +159,8 @@ private:
     int32_t m_colorWarning = kDefaultColorWarning;
     int32_t m_colorError = kDefaultColorError;
     int32_t m_colorEmpty = kDefaultColorEmpty;
+    zel::IconScale m_iconScale;
+    double m_iconFactor = 1;
 };
 
 } // namespace zel

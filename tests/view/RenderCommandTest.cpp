@@ -3,6 +3,8 @@
 #include "ViewTestSupport.h"
 
 #include "document/SlideShow.h"
+#include "platform/RegEntry.h"
+#include "view/IconScale.h"
 #include "support/TestSupport.h"
 
 #include <QImage>
@@ -73,6 +75,8 @@ TEST_F(RenderCommandTest, RefusesWhatItCannotDo)
         {"both one slide and all", {"--slide", "1", "--all"}, "exclude"},
         {"size without height", {"--size", "320"}, "WIDTHxHEIGHT"},
         {"three colours", {"--colors", "1,2,3"}, "four colours"},
+        {"an icon scale it cannot read", {"--icon-scale", "huge"}, "0, auto, or a factor"},
+        {"an icon scale out of range", {"--icon-scale", "9"}, "0, auto, or a factor"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,6 +86,27 @@ TEST_F(RenderCommandTest, RefusesWhatItCannotDo)
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "one.png"));
+}
+
+TEST_F(RenderCommandTest, TakesTheStationsIconScaleUnlessToldOtherwise)
+{
+    const auto render = [this](const char* file, const QStringList& options) {
+        const ProgramRun run = Zelmon(QStringList{"show", "render", QString::fromStdString(showFile), "-o",
+                                                  Path(file), "--size", "320x200"} + options);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        return QImage(Path(file));
+    };
+    const QImage stored = render("stored.png", {});
+    RegEntry station;
+    station.CreateKey(kStationKey);
+    station.SetString(IconScale::kSettingName, "2");
+
+    const QImage setting = render("setting.png", {});
+    EXPECT_FALSE(setting == stored) << "the station's factor";
+    EXPECT_TRUE(render("fixed.png", {"--icon-scale", "2"}) == setting);
+    EXPECT_TRUE(render("zero.png", {"--icon-scale", "0"}) == stored) << "the command line wins";
+    // Without a picture the slide has no zoom: auto draws as stored.
+    EXPECT_TRUE(render("auto.png", {"--icon-scale", "AUTO"}) == stored);
 }
 
 } // namespace
