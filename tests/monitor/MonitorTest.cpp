@@ -91,6 +91,27 @@ TEST_F(MonitorTest, SettingsAreReadWithTheirDefaults)
     }
 }
 
+TEST_F(MonitorTest, TheStationsIconScaleReachesTheSlideView)
+{
+    const struct {
+        const char* setting;
+        zel::IconScale expected;
+    } cases[] = {
+        {"", {}},
+        {"auto", {zel::IconScale::Mode::Auto, 1}},
+        {"1.25", {zel::IconScale::Mode::Fixed, 1.25}},
+        {"large", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Set("ZelStation", "IconScale", c.setting);
+        ASSERT_TRUE(Initialize());
+        EXPECT_EQ(monitor->Controller()->View()->IconScale(), c.expected);
+        monitor->Terminate();
+        monitor.reset();
+    }
+}
+
 TEST_F(MonitorTest, StartWithoutASettingsPathDoesNothing)
 {
     ASSERT_TRUE(Initialize());
