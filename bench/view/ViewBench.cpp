@@ -1,8 +1,8 @@
 // Drawing a slide of 50 icons with 4 values each over the example's bitmap,
 // on the offscreen platform: a full frame (host, picture, leaders and every
-// icon window), and a report
-// that changes one icon followed by TestRepaint, which must repaint that
-// icon window alone.
+// icon window), a report that changes one icon followed by TestRepaint,
+// which must repaint that icon window alone, and a resize with the icons
+// drawn as stored or grown with the slide (IconScale).
 #include "document/Slide.h"
 #include "graphics/GraphicsComponents.h"
 #include "view/SlideArea.h"
@@ -41,11 +41,12 @@ void FillSlide(zel::Slide& slide)
 
 // The slide shown on a 1024 x 600 host, every pending paint done.
 struct ShownSlide {
-    ShownSlide()
+    explicit ShownSlide(const zel::IconScale& scale = {})
     {
         FillSlide(slide);
         area.Host().resize(1024, 600);
         area.Host().show();
+        area.View().SetIconScale(scale);
         area.View().SetSlide(&slide);
         QCoreApplication::processEvents();
     }
@@ -105,6 +106,22 @@ void BM_TestRepaintNothingChanged(benchmark::State& state)
         shown.area.View().TestRepaint();
 }
 BENCHMARK(BM_TestRepaintNothingChanged)->Unit(benchmark::kMicrosecond);
+
+// The host resized between 1024 x 600 and 1600 x 1000 (picture and icons
+// laid out again, nothing painted): argument 0 draws the icons as stored,
+// 1 grows them with the slide, which searches the largest factor that keeps
+// the 50 icons from overlapping more.
+void BM_ResizeLayout(benchmark::State& state)
+{
+    ShownSlide shown(state.range(0) == 0 ? zel::IconScale{} : zel::IconScale::Parse("auto"));
+    bool large = false;
+    for (auto _ : state) {
+        large = !large;
+        shown.area.Host().resize(large ? 1600 : 1024, large ? 1000 : 600);
+    }
+    state.counters["icon_factor"] = shown.area.View().IconFactor();
+}
+BENCHMARK(BM_ResizeLayout)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
