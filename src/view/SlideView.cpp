@@ -119,16 +119,14 @@ double SlideView::SlideZoom() const
 
 void SlideView::LayOutIcons()
 {
-    const double wanted = m_iconScale.Wanted(SlideZoom());
-    if (m_iconScale.mode == zel::IconScale::Mode::Auto) {
-        std::vector<geometry::IconBox> stored;
-        stored.reserve(static_cast<size_t>(m_views.Count()));
-        for (const auto& view : m_views)
-            stored.push_back(view->StoredBox());
-        m_iconFactor = geometry::LargestScaleKeepingOverlap(stored, wanted, HostPixelWidth(), HostPixelHeight());
-    } else {
-        m_iconFactor = wanted;
-    }
+    // A fixed factor is kept from hiding values too: on a smaller window
+    // than it was chosen for, grown icons would cover their neighbours' lines.
+    std::vector<geometry::IconBox> stored;
+    stored.reserve(static_cast<size_t>(m_views.Count()));
+    for (const auto& view : m_views)
+        stored.push_back(view->StoredBox());
+    m_iconFactor = geometry::LargestScaleKeepingOverlap(stored, m_iconScale.Wanted(SlideZoom()), HostPixelWidth(),
+                                                        HostPixelHeight());
     for (const auto& view : m_views)
         view->Reposition();
 }

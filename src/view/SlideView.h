@@ -98,8 +98,8 @@ public:
     // Changing it lays the shown slide's icons out again.
     const zel::IconScale& IconScale() const { return m_iconScale; }
     void SetIconScale(const zel::IconScale& scale);
-    // The factor the shown slide's icons are drawn at: 1 when Off, the fixed
-    // factor, or with Auto the slide's zoom, lowered where icons would
+    // The factor the shown slide's icons are drawn at: 1 when Off, else the
+    // fixed factor or with Auto the slide's zoom, lowered where icons would
     // overlap more than their stored layout does.
     double IconFactor() const { return m_iconFactor; }
     // The shown slide's zoom (geometry::SlideZoom) by its picture; 1 before

@@ -179,7 +179,7 @@ TEST_F(IconScaleTest, ScaledIconsGrowWholeWithTheFactor)
     for (const double factor : {1.5, 2.0, 3.0}) {
         SCOPED_TRACE(factor);
         Show({IconScale::Mode::Fixed, factor});
-        EXPECT_DOUBLE_EQ(area.View().IconFactor(), factor) << "a fixed factor is taken as it is";
+        EXPECT_DOUBLE_EQ(area.View().IconFactor(), factor);
         EXPECT_EQ(Window(1).size(), QSize(RoundHalfEven(storedSize.width() * factor),
                                          RoundHalfEven(storedSize.height() * factor)));
         EXPECT_EQ(Window(1).topLeft(), QPoint(40, 30)) << "grown from its stored corner";
@@ -231,7 +231,7 @@ TEST_F(IconScaleTest, AutoFollowsTheZoomAndLeadersEndOnTheirFeatures)
     EXPECT_EQ(Window(2).width(), RoundHalfEven(storedWindow.width() * 1.5));
 }
 
-TEST_F(IconScaleTest, AutoKeepsNeighboursApartAndInsideTheArea)
+TEST_F(IconScaleTest, GrownIconsKeepNeighboursApartAndStayInTheArea)
 {
     // Side by side with a gap of about half an icon: at zoom 2 they would collide.
     AddMeasuredIcon("LEFT", 100, 100, 500, 500);
@@ -253,6 +253,11 @@ TEST_F(IconScaleTest, AutoKeepsNeighboursApartAndInsideTheArea)
     EXPECT_LE(Window(2).left() - Window(1).right(), 3) << "as large as they can be";
     EXPECT_TRUE(QRect(0, 0, 800, 600).contains(Window(3))) << "pulled back into the area";
     EXPECT_FALSE(Window(3).intersects(Window(2)));
+
+    // A fixed factor chosen for a larger window must not hide values either.
+    Show({IconScale::Mode::Fixed, 3});
+    EXPECT_NEAR(area.View().IconFactor(), factor, 0.01);
+    EXPECT_FALSE(Window(1).intersects(Window(2)));
 }
 
 } // namespace
