@@ -16,10 +16,10 @@ std::string SnapshotName(std::string_view sFile)
     return name;
 }
 
-void SignalHistoryError(HistoryErrorSink& objMonitor, int32_t nMessage) noexcept
+void SignalHistoryError(HistoryErrorSink& objMonitor, int32_t nMessage, std::initializer_list<std::string> args) noexcept
 {
     try {
-        objMonitor.SignalError(err::kBlockSyntax, GetResString(res::kHistorySource), GetResString(nMessage));
+        objMonitor.SignalError(err::kBlockSyntax, GetResString(res::kHistorySource), FormatResString(nMessage, args));
     } catch (...) {
         // the report is a courtesy: the folder is left out whether it arrives or not
     }

@@ -21,7 +21,7 @@ bool ZELHistory::Initialize(HistoryErrorSink& objMonitor, const std::string& sDi
     m_logs = ZELHistoryLogCollection();  // a folder opened again starts from its file
     m_directory = TrimSpaces(sDirectory);
     if (m_directory.empty() || !fs::DirectoryExists(m_directory)) {
-        detail::SignalHistoryError(objMonitor, res::kHistoryFolderMissing);
+        detail::SignalHistoryError(objMonitor, res::kHistoryFolderMissing, {m_directory});
         return false;
     }
     m_title = TrimSpaces(sTitle);

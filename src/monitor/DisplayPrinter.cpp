@@ -122,6 +122,14 @@ void SetCupsOption(QPrinter& printer, const QString& name, const QString& value)
     engine->setProperty(kCupsOptionsProperty, options);
 }
 
+std::vector<std::string> InstalledPrinters()
+{
+    std::vector<std::string> names;
+    for (const QString& name : QPrinterInfo::availablePrinterNames())
+        names.push_back(name.toStdString());
+    return names;
+}
+
 // Whether an installed printer has exactly that name; it becomes the printer's destination.
 bool ChoosePrinter(QPrinter& printer, const std::string& device)
 {
@@ -278,9 +286,7 @@ void DisplayPrinter::PrintPicture(QPrinter& printer, const PictureBox& picPrint,
     if (picture.isNull() || picMain.width() <= 0)
         throw Error(err::kInvalidPicture, kSource, "There is no picture to print");
     if (!printer.isValid() || (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()))
-        throw Error(err::kPrinterError, kSource,
-                    "There is no printer to print on: no default printer, and none named \"" +
-                        m_settings.PrinterDevice + "\"");
+        throw Error(err::kPrinterError, kSource, NoPrinterText(m_settings.PrinterDevice, InstalledPrinters()));
     QPainter painter;
     if (!painter.begin(&printer))
         throw Error(err::kPrinterError, kSource, "The printer " + printer.printerName().toStdString() + " cannot print");
@@ -291,6 +297,18 @@ void DisplayPrinter::PrintPicture(QPrinter& printer, const PictureBox& picPrint,
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         throw Error(err::kPrinterError, kSource,
                     "The printer " + printer.printerName().toStdString() + " failed to print the page");
+}
+
+std::string DisplayPrinter::NoPrinterText(const std::string& device, const std::vector<std::string>& printers)
+{
+    std::string text = "There is no printer to print on: no default printer, and the setting ZelStation PrinterDevice ";
+    text += device.empty() ? "is empty." : "names \"" + device + "\", which is not a printer here.";
+    if (printers.empty())
+        return text + " No printer is set up in CUPS.";
+    text += " Set PrinterDevice to one of the printers: ";
+    for (size_t i = 0; i < printers.size(); ++i)
+        text += (i == 0 ? "" : ", ") + printers[i];
+    return text;
 }
 
 QPrinter& DisplayPrinter::CurrentPrinter()

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -79,6 +80,10 @@ public:
     // `applicationFolder` when this process may write there; otherwise the
     // user's data folder ($XDG_DATA_HOME, else ~/.local/share) + "zelmonitor".
     static std::string CaptureFolder(const std::string& applicationFolder);
+
+    // The error text when there is nothing to print on: the PrinterDevice
+    // setting that was used and the printers there are to choose from.
+    static std::string NoPrinterText(const std::string& device, const std::vector<std::string>& printers);
 
 private:
     void PrintCapture(QWidget& picMain, PictureBox& picPrint, QPrinter& printer);

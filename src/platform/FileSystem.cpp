@@ -28,6 +28,26 @@ std::string DriveRoot(char letter)
     return drives.GetString(std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))));
 }
 
+// A missing host path with a drive says where the drive points, or how to
+// map it: without that, "C:\..." not found leaves a newcomer guessing.
+std::string WithDrive(std::string_view path)
+{
+    std::string text(path);
+    if (path.size() < 2 || path[1] != ':' || !std::isalpha(static_cast<unsigned char>(path[0])))
+        return text;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    std::string root;
+    try {
+        root = DriveRoot(letter);
+    } catch (const Error&) {
+        // an unusable settings store maps no drive
+    }
+    if (root.empty())
+        return text + " (drive " + letter + ": is not mapped to a folder; map it with: zelmon reg set 'Platform\\Drives' " +
+               letter + " /FOLDER)";
+    return text + " (drive " + letter + ": is " + root + ")";
+}
+
 [[noreturn]] void ThrowFileError(int errorNumber, const char* source, std::string_view path)
 {
     switch (errorNumber) {
@@ -35,11 +55,11 @@ std::string DriveRoot(char letter)
         // Tell a missing file from a missing folder, as the classic numbers do.
         const auto parent = NativePath(path).parent_path();
         if (!parent.empty() && !std::filesystem::is_directory(parent))
-            throw Error(err::kPathNotFound, source, "Path not found: " + std::string(path));
-        throw Error(err::kFileNotFound, source, "File not found: " + std::string(path));
+            throw Error(err::kPathNotFound, source, "Path not found: " + WithDrive(path));
+        throw Error(err::kFileNotFound, source, "File not found: " + WithDrive(path));
     }
     case ENOTDIR:
-        throw Error(err::kPathNotFound, source, "Path not found: " + std::string(path));
+        throw Error(err::kPathNotFound, source, "Path not found: " + WithDrive(path));
     case EACCES:
     case EPERM:
     case EROFS:

@@ -10,6 +10,9 @@ namespace zel {
 
 namespace {
 
+constexpr int32_t kKeyCannotBeOpened = 30001;  // %0% key
+constexpr int32_t kHowToCreateKey = 30177;     // %0% key
+
 // Names go through the code page as the registry's narrow calls take them:
 // a character the code page lacks becomes "?".
 std::string AnsiName(std::string_view name)
@@ -50,8 +53,11 @@ void RegEntry::OpenKey(std::string_view path)
     } catch (const Error& cause) {
         reason = cause.Description();
     }
-    throw Error(err::kKeyNotOpened, "RegEntry.OpenInternal",
-                WithReason(FormatResString(30001, {std::string(path)}), reason));
+    std::string text = FormatResString(kKeyCannotBeOpened, {std::string(path)});
+    // A key that is simply missing is the usual slip of a new station: say how to create it.
+    if (reason.empty())
+        text += " " + FormatResString(kHowToCreateKey, {std::string(path)});
+    throw Error(err::kKeyNotOpened, "RegEntry.OpenInternal", WithReason(std::move(text), reason));
 }
 
 void RegEntry::CreateKey(std::string_view path)
@@ -73,7 +79,7 @@ void RegEntry::CreateKey(std::string_view path)
         SettingsStore::Current().CreateKey(full);
     } catch (const Error& cause) {
         throw Error(err::kBlockSyntax, "RegEntry.CreateInternal",
-                    WithReason(FormatResString(30001, {std::string(path)}), cause.Description()));
+                    WithReason(FormatResString(kKeyCannotBeOpened, {std::string(path)}), cause.Description()));
     }
     m_openKey = full;
 }

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace zel {
 
@@ -43,10 +44,12 @@ std::filesystem::path ExecutableDirectory()
 }
 
 // Loads the catalog of a file key from the component folder, else from the
-// install directory's Bin folder; nullptr when neither has it.
-std::shared_ptr<const ResourceCatalog> LoadCatalog(const std::string& fileName)
+// install directory's Bin folder; nullptr when neither has it. Every file
+// looked for is added to tried.
+std::shared_ptr<const ResourceCatalog> LoadCatalog(const std::string& fileName, std::vector<std::string>& tried)
 {
     const std::string local = CombinePath(ComponentDirectory().string(), fileName);
+    tried.push_back(local);
     if (auto catalog = ResourceCatalog::Load(local))
         return std::make_shared<const ResourceCatalog>(std::move(*catalog));
     // The install key is tested first: the error of a missing key would
@@ -55,6 +58,7 @@ std::shared_ptr<const ResourceCatalog> LoadCatalog(const std::string& fileName)
         return nullptr;
     try {
         const std::string installed = CombinePath(InstallBinDirectory(), fileName);
+        tried.push_back(installed);
         if (auto catalog = ResourceCatalog::Load(installed))
             return std::make_shared<const ResourceCatalog>(std::move(*catalog));
     } catch (const Error&) {
@@ -63,16 +67,28 @@ std::shared_ptr<const ResourceCatalog> LoadCatalog(const std::string& fileName)
     return nullptr;
 }
 
-std::shared_ptr<const ResourceCatalog> ResourceLibrary(int32_t id)
+// The catalog of a string's block; nullptr, with the files looked for in
+// tried, when there is none.
+std::shared_ptr<const ResourceCatalog> ResourceLibrary(int32_t id, std::vector<std::string>& tried)
 {
     ResourceState& state = State();
     const std::string fileName = state.languageCode + ZeroPadded(ResourceBlock(id), 5) + ".txt";
     if (const auto it = state.cache.find(fileName); it != state.cache.end())
         return it->second;
-    auto catalog = LoadCatalog(fileName);
+    auto catalog = LoadCatalog(fileName, tried);
     if (catalog)  // a failure is not cached: the next lookup tries again
         state.cache.emplace(fileName, catalog);
     return catalog;
+}
+
+// The text of every string of a block without a catalog. It names the files
+// looked for, so that a wrong or missing component folder is plain.
+std::string CatalogNotFound(const std::vector<std::string>& tried)
+{
+    std::string text = "Error: Resource File Not Found";
+    for (size_t i = 0; i < tried.size(); ++i)
+        text += (i == 0 ? ": " : " or ") + tried[i];
+    return text + " (set ZELMON_HOME to the folder that holds the catalogs)";
 }
 
 } // namespace
@@ -106,9 +122,10 @@ std::string GetResString(int32_t id)
 {
     if (!State().ready)
         return {};
-    const auto catalog = ResourceLibrary(id);
+    std::vector<std::string> tried;
+    const auto catalog = ResourceLibrary(id, tried);
     if (!catalog)
-        return "Error: Resource File Not Found";
+        return CatalogNotFound(tried);
     if (const std::string* text = catalog->Find(id); text && !text->empty())
         return std::string(codec::FirstCharacters(text->substr(0, text->find('\0')), kMaxResourceLength));
     const int32_t block = ResourceBlock(id);

@@ -20,9 +20,10 @@ void ResetResources();
 void UnloadResources();
 // Releases the cached catalogs and selects the language; always true.
 bool SetResourceLanguage(int32_t lcid);
-// "" before the service is ready; "Error: Resource File Not Found" when no
-// catalog of the string's block exists; the block's not-found text (its
-// first string, with the number) when the catalog lacks the string.
+// "" before the service is ready; "Error: Resource File Not Found: " with
+// the files looked for and a hint at ZELMON_HOME when no catalog of the
+// string's block exists; the block's not-found text (its first string, with
+// the number) when the catalog lacks the string.
 std::string GetResString(int32_t id);
 // GetResString with %0%..%9% replaced by the arguments in order, each left
 // to right; placeholders without an argument stay.

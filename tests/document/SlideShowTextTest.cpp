@@ -322,7 +322,8 @@ TEST(SlideShowTextTest, FilesAreReadAndWrittenWithTheirErrorsShown)
         EXPECT_EQ(error.Number(), err::kFileNotFound);
     }
     ASSERT_EQ(boxes.Requests().size(), 1u);
-    EXPECT_NE(boxes.Requests()[0].text.find("\r\n" + missing), std::string::npos);
+    // The file once, on its own line, though the error's description names it too.
+    EXPECT_EQ(boxes.Requests()[0].text, "File not found\r\n" + missing);
     EXPECT_EQ(boxes.Requests()[0].title.rfind("Error at ", 0), 0u);
 
     // A save that fails is shown, leaves Binary alone and reports false.

@@ -88,7 +88,7 @@ TEST_F(ZELHistoryCollectionTest, MissingPrimaryFolderIsSignalledTwice)
     WriteKey("ZelStation", {{"HistoryDirectory", Folder("gone", false)}});
     EXPECT_FALSE(folders.Initialize(sink));
     ASSERT_EQ(sink.errors.size(), 2u);
-    EXPECT_EQ(sink.errors[0].message, zel::GetResString(30140));
+    EXPECT_EQ(sink.errors[0].message, zel::FormatResString(30140, {Folder("gone", false)}));
     EXPECT_EQ(sink.errors[1].message, zel::GetResString(30141));
     for (const auto& error : sink.errors) {
         EXPECT_EQ(error.number, 5000);
@@ -125,7 +125,7 @@ TEST_F(ZELHistoryCollectionTest, FurtherFoldersFollowInOrderEachDirectoryOnce)
     EXPECT_EQ(folders.Item(3)->Title(), "Line 2");
     EXPECT_EQ(folders.Item(3)->HistoryLogs().Maximum(), 5);
     ASSERT_EQ(sink.errors.size(), 1u);
-    EXPECT_EQ(sink.errors[0].message, zel::GetResString(30140));
+    EXPECT_EQ(sink.errors[0].message, zel::FormatResString(30140, {Folder("missing", false)}));
 }
 
 TEST_F(ZELHistoryCollectionTest, ListKeyWithoutANumericCountMeansNoHistory)

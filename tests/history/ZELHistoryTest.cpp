@@ -163,7 +163,10 @@ TEST_F(ZELHistoryTest, TimestampOfAnotherDateFormatEndsTheReading)
 
 TEST_F(ZELHistoryTest, MissingDirectoryIsSignalledAsError5000)
 {
-    for (const std::string& directory : {(temp / "gone").string(), std::string(), std::string("   ")}) {
+    const std::string gone = (temp / "gone").string();
+    // The message names the folder as the settings give it, blanks around it dropped.
+    for (const auto& [directory, named] :
+         {std::pair{gone, gone}, std::pair{std::string(), std::string()}, std::pair{std::string("   "), std::string()}}) {
         SCOPED_TRACE(directory);
         RecordingSink reports;
         int16_t maximum = 20;
@@ -171,7 +174,7 @@ TEST_F(ZELHistoryTest, MissingDirectoryIsSignalledAsError5000)
         ASSERT_EQ(reports.errors.size(), 1u);
         EXPECT_EQ(reports.errors[0].number, 5000);
         EXPECT_EQ(reports.errors[0].source, zel::GetResString(30142));
-        EXPECT_EQ(reports.errors[0].message, zel::GetResString(30140));
+        EXPECT_EQ(reports.errors[0].message, zel::FormatResString(30140, {named}));
     }
 }
 

@@ -398,11 +398,34 @@ TEST_F(DisplayPrinterTest, ShowsTheErrorBoxWhenPrintingFails)
         printer.PrintDisplay(*display.picMain, *display.picPrint, display.window, nowhere);
         ASSERT_EQ(boxes.Requests().size(), 2u);
         EXPECT_EQ(boxes.Requests()[1].title, "Error at DisplayPrinter.PrintDisplay");
-        EXPECT_EQ(boxes.Requests()[1].text,
-                  "There is no printer to print on: no default printer, and none named \"Office\"");
+        // What follows names the printers of the machine the test runs on.
+        EXPECT_EQ(boxes.Requests()[1].text.rfind("There is no printer to print on: no default printer, and the setting "
+                                                 "ZelStation PrinterDevice names \"Office\", which is not a printer here. ",
+                                                 0),
+                  0u)
+            << boxes.Requests()[1].text;
         EXPECT_TRUE(CursorRestored());
         // The capture was still written: only the printing failed.
         EXPECT_TRUE(std::filesystem::exists(printer.CaptureFile()));
+    }
+}
+
+TEST(DisplayPrinterText, NoPrinterNamesTheSettingUsedAndThePrintersToChooseFrom)
+{
+    const std::string start = "There is no printer to print on: no default printer, and the setting ZelStation PrinterDevice ";
+    const struct {
+        std::string device;
+        std::vector<std::string> printers;
+        std::string rest;
+    } cases[] = {
+        {"", {}, "is empty. No printer is set up in CUPS."},
+        {"", {"Office", "PDF"}, "is empty. Set PrinterDevice to one of the printers: Office, PDF"},
+        {"Ofice", {}, "names \"Ofice\", which is not a printer here. No printer is set up in CUPS."},
+        {"Ofice", {"Office"}, "names \"Ofice\", which is not a printer here. Set PrinterDevice to one of the printers: Office"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rest);
+        EXPECT_EQ(zel::DisplayPrinter::NoPrinterText(c.device, c.printers), start + c.rest);
     }
 }
 

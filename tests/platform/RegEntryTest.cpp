@@ -114,7 +114,8 @@ TEST_F(RegEntryTest, OpenKeyOfAMissingKeyRaises5001AndClosesTheKey)
     const Error error = ErrorOf([&] { entry.OpenKey("Missing\\Key"); });
     EXPECT_EQ(error.Number(), err::kKeyNotOpened);
     EXPECT_EQ(error.Source(), "RegEntry.OpenInternal");
-    EXPECT_EQ(error.Description(), "The settings key Missing\\Key cannot be opened.");
+    EXPECT_EQ(error.Description(), "The settings key Missing\\Key cannot be opened. It does not exist; create it by "
+                                   "setting a value in it: zelmon reg set 'Missing\\Key' NAME VALUE");
     EXPECT_EQ(entry.GetString("V"), "");
     entry.SetString("V", "ignored without a key");  // nothing happens, nothing raised
     entry.DeleteValue("V");

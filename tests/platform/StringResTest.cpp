@@ -55,7 +55,7 @@ TEST_F(StringResTest, NothingBeforeTheServiceIsReady)
     EXPECT_EQ(FormatResString(30005, {"x"}), "");
     EXPECT_EQ(ResolveCaption("Status"), "");
     ResetResources();  // ready, but no language chosen yet: no catalog has the empty code
-    EXPECT_EQ(GetResString(30005), "Error: Resource File Not Found");
+    EXPECT_EQ(GetResString(30005).rfind("Error: Resource File Not Found: ", 0), 0u);
     SetResourceLanguage(1033);
     EXPECT_EQ(GetResString(30005), "Cancel");
 }
@@ -75,7 +75,10 @@ TEST_F(StringResTest, CatalogsComeFromTheComponentFolderThenTheInstallBinFolder)
 
     std::filesystem::remove(m_temp / "install" / "Bin" / "DEU30000.txt");
     SetResourceLanguage(1031);
-    EXPECT_EQ(GetResString(30098), "Error: Resource File Not Found");
+    // Both places are named, and where to point the component folder.
+    EXPECT_EQ(GetResString(30098), "Error: Resource File Not Found: " + (m_temp / "component/DEU30000.txt").string() +
+                                       " or " + (m_temp / "install/Bin/DEU30000.txt").string() +
+                                       " (set ZELMON_HOME to the folder that holds the catalogs)");
     // A failed load is not cached: the file appearing later is found.
     WriteCatalog("component", "DEU30000.txt", "30098\tneu\n");
     EXPECT_EQ(GetResString(30098), "neu");
@@ -85,7 +88,8 @@ TEST_F(StringResTest, WithoutTheInstallKeyOnlyTheComponentFolderCounts)
 {
     WriteCatalog("install/Bin", "ENU31000.txt", "31000\tmissing %0%\n");
     SetResourceLanguage(1033);
-    EXPECT_EQ(GetResString(31000), "Error: Resource File Not Found");
+    EXPECT_EQ(GetResString(31000), "Error: Resource File Not Found: " + (m_temp / "component/ENU31000.txt").string() +
+                                       " (set ZELMON_HOME to the folder that holds the catalogs)");
 }
 
 TEST_F(StringResTest, MissingStringsUseTheBlockText)
@@ -219,7 +223,7 @@ TEST(ShippedCatalogs, EnglishAndGermanHaveEveryTextWithTheSamePlaceholders)
     std::vector<int32_t> used = {30000, 30001, 30002, 30003, 30004, 30005, 30008, 30038, 30045, 30062, 30063,
                                  30071, 30080, 30081, 30082, 30085, 30086, 30087, 30088, 30089, 30090, 30103,
                                  30104, 30105, 30106, 30113, 30115, 30127, 30128, 30129, 30138, 30140, 30141,
-                                 30142, 30151, 30153, 30154, 30166, 30175, 31000};
+                                 30142, 30151, 30153, 30154, 30166, 30175, 30177, 31000};
     for (int32_t range : {30058, 30065, 30072, 30091, 30098, 30107, 30136, 30167})
         for (int32_t id = range; id < range + (range == 30072 ? 8 : range == 30098 ? 5 : range == 30107 ? 6
                                                                  : range == 30091 ? 7 : range == 30167 ? 8 : 4);
@@ -228,7 +232,7 @@ TEST(ShippedCatalogs, EnglishAndGermanHaveEveryTextWithTheSamePlaceholders)
     const std::map<int32_t, int> placeholders = {{30000, 1}, {30001, 1}, {30002, 1}, {30003, 1}, {30045, 1},
                                                  {30081, 4}, {30086, 1}, {30087, 1}, {30088, 2}, {30105, 1},
                                                  {30106, 1}, {30154, 2}, {30168, 1}, {30170, 1}, {30171, 1},
-                                                 {30172, 1}, {30173, 2}, {30174, 2}, {31000, 1}};
+                                                 {30172, 1}, {30173, 2}, {30174, 2}, {30140, 1}, {30177, 1}, {31000, 1}};
     for (const char* language : {"ENU", "DEU"}) {
         const auto low = ResourceCatalog::Parse(zeltest::ReadBytes(folder / (std::string(language) + "30000.txt")));
         const auto high = ResourceCatalog::Parse(zeltest::ReadBytes(folder / (std::string(language) + "31000.txt")));
@@ -276,7 +280,7 @@ TEST(BuiltCatalogs, EveryLanguageCodeHasEveryEnglishText)
         for (const int32_t id : englishIds) {
             SCOPED_TRACE(code + " " + std::to_string(id));
             const std::string text = GetResString(id);
-            ASSERT_NE(text, "Error: Resource File Not Found");
+            ASSERT_NE(text.rfind("Error: Resource File Not Found", 0), 0u) << text;
             ASSERT_NE(text, FormatResString(ResourceBlock(id), {std::to_string(id)}));
         }
     }
