@@ -4,9 +4,10 @@
 // creates components by ProgID, calls their members, hands in the report of
 // each measured feature and hears every call they make on it as a
 // notification. The windows appear on the screen when there is one, else
-// offscreen, where message boxes are printed on standard error and answered
-// as an operator who accepts would. The end of the host's input (or a
-// closed connection) terminates every component and ends with code 0.
+// offscreen, where message boxes are written to standard error, one line
+// each, and answered as an operator who accepts would. The end of the host's
+// input (or a closed connection) terminates every component and ends with
+// code 0.
 #include "Command.h"
 #include "CommandSupport.h"
 #include "WindowSystem.h"
@@ -14,8 +15,7 @@
 #include "bridge/BridgeServer.h"
 #include "bridge/UnixSocket.h"
 #include "components/ComponentLibrary.h"
-#include "player/JsonLineWriter.h"
-#include "player/JsonMessageBox.h"
+#include "controls/WidgetMessageBox.h"
 
 #include <QApplication>
 
@@ -32,12 +32,6 @@ namespace {
 struct HostOptions {
     std::optional<std::string> socket;
 };
-
-bool IsOffscreen()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
 
 int Host(const HostOptions& options)
 {
@@ -57,15 +51,10 @@ int Host(const HostOptions& options)
     PreferX11OnWayland();
     QApplication application(QtArgc(), QtArgv());
     std::optional<OffscreenNoticesDropped> quiet;
-    // Without a screen nobody could answer a message box: each is printed
-    // and answered at once. Installed before the library, which would show
-    // them as windows.
-    zel::player::JsonLineWriter errors(std::cerr);
-    std::optional<zel::player::JsonMessageBox> boxes;
-    if (IsOffscreen()) {
+    if (zel::IsScreenless())
         quiet.emplace();
-        boxes.emplace(errors);
-    }
+    // Without a screen this installs a zel::LogMessageBox on standard error:
+    // nobody could answer a box, so each is logged and answered at once.
     zel::RegisterComponentLibrary();
 
     const int input = connection.IsOpen() ? connection.Get() : STDIN_FILENO;

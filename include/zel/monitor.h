@@ -2,14 +2,17 @@
 // include such a host needs.
 //
 //   1. Create the QApplication; its thread is the components' thread and runs
-//      the event loop between the host's calls.
-//   2. zel::RegisterComponentLibrary() registers the components by ProgID.
+//      the event loop between the host's calls. Then zel::RunProcessStartup():
+//      the start-up language and the operator's help file.
+//   2. zel::RegisterComponentLibrary() registers the components by ProgID. It
+//      installs the message boxes the operator sees (or, without a screen, a
+//      zel::LogMessageBox on standard error) unless the host installed a
+//      zel::MessageBoxService of its own before.
 //   3. Register the host's inspection data component, a zel::InspectionData
 //      that answers the report of the feature measured last, as
 //      zel::kInspectionDataProgId ("Vexlo.Vexlo"); optionally a
 //      zel::HostApplication as zel::kHostApplicationProgId
-//      ("Corvath.Application") to hear that a monitor's properties changed,
-//      and a zel::MessageBoxService of the host's own.
+//      ("Corvath.Application") to hear that a monitor's properties changed.
 //   4. Implement zel::HostContext: the answers (machine, user key, language)
 //      and the calls the components make on the host (events posted to it).
 //   5. Create a zel::Monitor (or zel::StatusMonitor) through
@@ -30,5 +33,7 @@
 #include "hostapi/HostContext.h"          // the host's context object
 #include "platform/ComponentRegistry.h"   // creation by ProgID
 #include "platform/Error.h"               // zel::Error
+#include "platform/LogMessageBox.h"       // message boxes written to a log, for a host nobody watches
 #include "platform/MessageBox.h"          // a message-box service of the host's own
+#include "platform/ProcessStartup.h"      // RunProcessStartup
 #include "platform/Variant.h"             // typed values, event data

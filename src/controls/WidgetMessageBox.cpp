@@ -1,5 +1,8 @@
 #include "controls/WidgetMessageBox.h"
 
+#include "platform/LogMessageBox.h"
+
+#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace zel {
@@ -64,7 +67,17 @@ void InstallWidgetMessageBox()
     SetMessageBoxService(installed);
     if (installed)
         return;
+    if (IsScreenless()) {
+        static LogMessageBox log;  // installs itself
+        return;
+    }
     static WidgetMessageBox service;  // installs itself
+}
+
+bool IsScreenless()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform.startsWith(QLatin1String("offscreen")) || platform.startsWith(QLatin1String("minimal"));
 }
 
 } // namespace zel

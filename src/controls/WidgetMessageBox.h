@@ -23,7 +23,13 @@ private:
 // Makes a WidgetMessageBox the process's message-box service for good,
 // unless a service is installed already (a host's own, or a test's). The
 // components call it when they are registered, so that a host that says
-// nothing gets boxes the operator sees.
+// nothing gets boxes the operator sees. Without a screen it installs a
+// LogMessageBox on standard error instead: a modal box nobody can see would
+// stop the host for good.
 void InstallWidgetMessageBox();
+
+// True when the application runs on a platform without a screen (offscreen,
+// minimal), where nobody can see or answer a window.
+bool IsScreenless();
 
 } // namespace zel

@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "LogMessageBox.h"
+
 #include <iostream>
 
 namespace zel {
@@ -8,11 +10,7 @@ namespace {
 
 class StandardErrorMessageBox : public MessageBoxService {
 public:
-    int Show(const MessageBoxRequest& request) override
-    {
-        std::cerr << request.title << ": " << request.text << std::endl;
-        return kAnswerOk;
-    }
+    int Show(const MessageBoxRequest& request) override { return LogMessageBox::Write(std::cerr, request); }
 };
 
 StandardErrorMessageBox& DefaultService()
@@ -28,6 +26,18 @@ MessageBoxService*& InstalledService()
 }
 
 } // namespace
+
+int AcceptingAnswer(MessageBoxButtons buttons)
+{
+    switch (buttons) {
+    case MessageBoxButtons::Ok:
+    case MessageBoxButtons::OkCancel: return kAnswerOk;
+    case MessageBoxButtons::YesNo:
+    case MessageBoxButtons::YesNoCancel: return kAnswerYes;
+    case MessageBoxButtons::RetryCancel: return kAnswerCancel;
+    }
+    return kAnswerOk;
+}
 
 int ShowMessageBox(std::string text, std::string title, MessageBoxIcon icon, MessageBoxButtons buttons)
 {

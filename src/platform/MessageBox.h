@@ -32,8 +32,12 @@ public:
     virtual int Show(const MessageBoxRequest& request) = 0;
 };
 
-// Shows the box through the installed service (default: "title: text" on
-// standard error, answered OK).
+// The answer of an operator who accepts, for a box nobody can see: OK, Yes;
+// Cancel for Retry/Cancel, so that a failing step is not retried for ever.
+int AcceptingAnswer(MessageBoxButtons buttons);
+
+// Shows the box through the installed service (default: one line on
+// standard error, as LogMessageBox writes it, answered as AcceptingAnswer).
 int ShowMessageBox(std::string text, std::string title, MessageBoxIcon icon = MessageBoxIcon::None,
                    MessageBoxButtons buttons = MessageBoxButtons::Ok);
 // Installs a service (nullptr restores the default); returns the previous one.

@@ -12,14 +12,7 @@ JsonMessageBox::~JsonMessageBox()
 int JsonMessageBox::Show(const MessageBoxRequest& request)
 {
     m_out.Write({{"messagebox", {{"title", request.title}, {"text", request.text}}}});
-    switch (request.buttons) {
-    case MessageBoxButtons::Ok:
-    case MessageBoxButtons::OkCancel: return kAnswerOk;
-    case MessageBoxButtons::YesNo:
-    case MessageBoxButtons::YesNoCancel: return kAnswerYes;
-    case MessageBoxButtons::RetryCancel: return kAnswerCancel;
-    }
-    return kAnswerOk;
+    return AcceptingAnswer(request.buttons);
 }
 
 } // namespace zel::player

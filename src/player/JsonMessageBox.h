@@ -16,8 +16,7 @@ public:
     JsonMessageBox(const JsonMessageBox&) = delete;
     JsonMessageBox& operator=(const JsonMessageBox&) = delete;
 
-    // OK; Yes for a yes/no question; Cancel for retry/cancel, so that a
-    // failing step is not retried for ever.
+    // Answers as AcceptingAnswer does.
     int Show(const MessageBoxRequest& request) override;
 
 private:

@@ -248,4 +248,19 @@ TEST_F(BridgeTest, AModalWindowDoesNotHoldUpTheHostAndClosesAtTheEnd)
     EXPECT_EQ(bridge->Wait(), 0) << bridge->Errors();
 }
 
+TEST_F(BridgeTest, WithoutAScreenEveryMessageBoxIsALineOnStandardErrorAndTheCallGoesOn)
+{
+    WriteBytes(dir / "part.ini", "[SlideShow]\r\nFile=C:\\Programs\\FL200\\NOSUCH.SLD\r\n");
+    StartBridge();
+    const int monitor = client->Create("ZELMonitor.Monitor");
+    EXPECT_EQ(client->Call(monitor, "Initialize", {kMonitorKey, Context()}), true);
+    // The start cannot read the slide show: its boxes are answered, and so is the call.
+    EXPECT_EQ(client->Call(monitor, "ProcessEvent", {2, {0, "", Path("part.ini")}}), nullptr);
+    bridge->CloseInput();
+    bridge->RemainingLines();
+    EXPECT_EQ(bridge->Wait(), 0) << bridge->Errors();
+    const std::string box = "Error at FileSystem.ReadFile: File not found: C:\\Programs\\FL200\\NOSUCH.SLD (drive C: is ";
+    EXPECT_NE(bridge->Errors().find(box), std::string::npos) << bridge->Errors();
+}
+
 } // namespace

@@ -45,4 +45,20 @@ TEST_F(BridgeTest, TheCppHostRunsTheMonitorInItsOwnProcess)
     EXPECT_NE(ReadBytes(dir / "history" / "History.log").find("FL-200"), std::string::npos);
 }
 
+TEST_F(BridgeTest, TheCppHostWithoutAScreenLogsItsMessageBoxesInsteadOfWaitingOnThem)
+{
+    // A part program whose slide show is missing: loading it raises two boxes.
+    WriteBytes(dir / "part.ini", "[SlideShow]\r\nFile=C:\\Programs\\FL200\\NOSUCH.SLD\r\n");
+    const auto host = Start({ZEL_EXAMPLE_HOST, Path("part.ini")});
+    host->CloseInput();
+    const std::vector<std::string> lines = host->RemainingLines();
+    ASSERT_FALSE(HasFailure()) << "the host hung on a box nobody can answer";
+    EXPECT_EQ(host->Wait(), 0) << host->Errors();
+    EXPECT_EQ(lines.front(), "registered Monitors\\ZELMonitor");
+    EXPECT_NE(host->Errors().find("Error at FileSystem.ReadFile: File not found: C:\\Programs\\FL200\\NOSUCH.SLD (drive "
+                                  "C: is "),
+              std::string::npos)
+        << host->Errors();
+}
+
 } // namespace

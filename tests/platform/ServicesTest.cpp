@@ -1,12 +1,15 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
+#include "platform/LogMessageBox.h"
 #include "platform/MessageBox.h"
 #include "platform/modUtilities.h"
 
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 using namespace zel;
 
@@ -52,6 +55,43 @@ TEST(MessageBox, RecorderSeesTheErrorBoxAndRestoresThePreviousService)
     }
     EXPECT_EQ(ShowMessageBox("after", "t"), kAnswerOk);
     EXPECT_EQ(outer.Requests().size(), 1u);
+}
+
+TEST(LogMessageBox, WritesEveryBoxOnOneLineAndAnswersAsAnOperatorWhoAccepts)
+{
+    RecordingMessageBox outer;
+    std::ostringstream log;
+    {
+        LogMessageBox boxes(log);
+        const struct {
+            MessageBoxRequest request;
+            int answer;
+            const char* line;
+        } cases[] = {
+            {{"Path not found: C:\\x.SLD\r\nC:\\x.SLD", "Error at FileSystem.ReadFile", MessageBoxIcon::Information,
+              MessageBoxButtons::Ok},
+             kAnswerOk,
+             "Error at FileSystem.ReadFile: Path not found: C:\\x.SLD | C:\\x.SLD"},
+            {{"Save?", "Show", MessageBoxIcon::Question, MessageBoxButtons::OkCancel}, kAnswerOk, "Show: Save? (answered OK)"},
+            {{"Delete?", "Show", MessageBoxIcon::Question, MessageBoxButtons::YesNo}, kAnswerYes,
+             "Show: Delete? (answered Yes)"},
+            {{"Keep?", "Show", MessageBoxIcon::Question, MessageBoxButtons::YesNoCancel}, kAnswerYes,
+             "Show: Keep? (answered Yes)"},
+            // Retrying unattended could go on for ever.
+            {{"Locked.\n\nTry again?", "History", MessageBoxIcon::Exclamation, MessageBoxButtons::RetryCancel},
+             kAnswerCancel, "History: Locked. | Try again? (answered Cancel)"},
+        };
+        std::string expected;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.line);
+            const MessageBoxRequest& r = c.request;
+            EXPECT_EQ(ShowMessageBox(r.text, r.title, r.icon, r.buttons), c.answer);
+            expected += std::string(c.line) + "\n";
+        }
+        EXPECT_EQ(log.str(), expected);
+    }
+    EXPECT_EQ(ShowMessageBox("after", "t"), kAnswerOk);
+    EXPECT_EQ(outer.Requests().size(), 1u) << "the previous service is back";
 }
 
 } // namespace
