@@ -54,8 +54,8 @@ grep -v '"cmdPrint"' "$EXAMPLES/scenarios/FL200-history-average.jsonl" > "$TOUR"
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo
-  echo "== The monitor on your screen: three runs, a past run, the average."
-  echo "   Click around when it is done; close the monitor window to end."
+  echo "== The monitor and its status window on your screen: three runs, a past run, the average."
+  echo "   Click around when it is done; close both windows, the monitor and the status window, to end."
   "$ZELMON" run "$TOUR" --status 'Monitors\ZELStatus' --display --pace 250 --keep-open > "$DATA/demo/monitor.jsonl"
   echo "  every call the monitor made on the host: $DATA/demo/monitor.jsonl"
 else
@@ -80,7 +80,8 @@ else
   } > "$PAGE"
   echo "  every call the monitor made on the host: $DATA/demo/monitor.jsonl"
   echo "  the windows after each line:             $PAGE"
-  echo "  to watch it live on a display:  ZELMON_REGISTRY=$ZELMON_REGISTRY $ZELMON run $TOUR --display --pace 250 --keep-open"
+  echo "  to watch it live on a display:  ZELMON_REGISTRY=$ZELMON_REGISTRY $ZELMON run $TOUR --status 'Monitors\\ZELStatus' --display --pace 250 --keep-open"
+  echo "                                  (close both windows, the monitor and the status window, to end)"
 fi
 echo
 echo "  evaluated run:     $RUN"

@@ -63,6 +63,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication application(argc, argv);
+    zel::RunProcessStartup();  // the start-up language and the help file
     zel::RegisterComponentLibrary();
     auto report = std::make_shared<Diameter>();
     zel::ComponentRegistry::Instance().Register(zel::kInspectionDataProgId, [report] { return report; });
