@@ -4,6 +4,7 @@
 #include "ErrorNumbers.h"
 #include "SettingsStore.h"
 #include "TextCodec.h"
+#include "TextUtil.h"
 #include "modStringRes.h"
 
 namespace zel {
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int32_t kKeyCannotBeOpened = 30001;  // %0% key
 constexpr int32_t kHowToCreateKey = 30177;     // %0% key
+constexpr int32_t kHowToCreateStationKey = 30178;  // %0% key
 
 // Names go through the code page as the registry's narrow calls take them:
 // a character the code page lacks becomes "?".
@@ -54,9 +56,12 @@ void RegEntry::OpenKey(std::string_view path)
         reason = cause.Description();
     }
     std::string text = FormatResString(kKeyCannotBeOpened, {std::string(path)});
-    // A key that is simply missing is the usual slip of a new station: say how to create it.
-    if (reason.empty())
-        text += " " + FormatResString(kHowToCreateKey, {std::string(path)});
+    // A key that is simply missing is the usual slip of a new station: say
+    // how to create it, with the value a station starts from where it has one.
+    if (reason.empty()) {
+        const int32_t hint = EqualsIgnoringAsciiCase(path, kStationKey) ? kHowToCreateStationKey : kHowToCreateKey;
+        text += " " + FormatResString(hint, {std::string(path)});
+    }
     throw Error(err::kKeyNotOpened, "RegEntry.OpenInternal", WithReason(std::move(text), reason));
 }
 

@@ -57,8 +57,8 @@ TEST_F(MessageTextsTest, EachMessageNamesWhatIsMissingAndWhatToSet)
          {monitorKey},
          "",
          {"run", Scenario("FL200-run.jsonl")},
-         "The settings key ZelStation cannot be opened. It does not exist; create it by setting a value in it: "
-         "zelmon reg set 'ZelStation' NAME VALUE"},
+         "The settings key ZelStation cannot be opened. It does not exist; create it with the station's history "
+         "folder: zelmon reg set ZelStation HistoryDirectory /path/to/history"},
         {"the monitor's key is missing",
          {station},
          "",

@@ -223,7 +223,7 @@ TEST(ShippedCatalogs, EnglishAndGermanHaveEveryTextWithTheSamePlaceholders)
     std::vector<int32_t> used = {30000, 30001, 30002, 30003, 30004, 30005, 30008, 30038, 30045, 30062, 30063,
                                  30071, 30080, 30081, 30082, 30085, 30086, 30087, 30088, 30089, 30090, 30103,
                                  30104, 30105, 30106, 30113, 30115, 30127, 30128, 30129, 30138, 30140, 30141,
-                                 30142, 30151, 30153, 30154, 30166, 30175, 30177, 31000};
+                                 30142, 30151, 30153, 30154, 30166, 30175, 30177, 30178, 31000};
     for (int32_t range : {30058, 30065, 30072, 30091, 30098, 30107, 30136, 30167})
         for (int32_t id = range; id < range + (range == 30072 ? 8 : range == 30098 ? 5 : range == 30107 ? 6
                                                                  : range == 30091 ? 7 : range == 30167 ? 8 : 4);
@@ -232,7 +232,7 @@ TEST(ShippedCatalogs, EnglishAndGermanHaveEveryTextWithTheSamePlaceholders)
     const std::map<int32_t, int> placeholders = {{30000, 1}, {30001, 1}, {30002, 1}, {30003, 1}, {30045, 1},
                                                  {30081, 4}, {30086, 1}, {30087, 1}, {30088, 2}, {30105, 1},
                                                  {30106, 1}, {30154, 2}, {30168, 1}, {30170, 1}, {30171, 1},
-                                                 {30172, 1}, {30173, 2}, {30174, 2}, {30140, 1}, {30177, 1}, {31000, 1}};
+                                                 {30172, 1}, {30173, 2}, {30174, 2}, {30140, 1}, {30177, 1}, {30178, 1}, {31000, 1}};
     for (const char* language : {"ENU", "DEU"}) {
         const auto low = ResourceCatalog::Parse(zeltest::ReadBytes(folder / (std::string(language) + "30000.txt")));
         const auto high = ResourceCatalog::Parse(zeltest::ReadBytes(folder / (std::string(language) + "31000.txt")));
