@@ -64,7 +64,7 @@ int Values(const KeyOptions& options)
 
 int Import(const FileOptions& options)
 {
-    const auto summary = zel::RegistryFile::Import(zel::SettingsStore::Current(), zel::fs::ReadFile(options.file),
+    const auto summary = zel::RegistryFile::Import(zel::SettingsStore::Current(), zel::fs::ReadFile(options.file, zel::fs::kLargestSettingsFile),
                                                    options.file);
     std::cerr << "imported " << summary.keys << " keys and " << summary.values << " values\n";
     return 0;

@@ -61,7 +61,7 @@ int32_t HostLanguage(const RunOptions& options)
 int Run(const RunOptions& options)
 {
     // Read first: a missing scenario stops the run before a window exists.
-    std::string scenario = zel::fs::ReadFile(options.scenario);
+    std::string scenario = zel::fs::ReadFile(options.scenario, zel::fs::kLargestScenario);
     std::optional<OffscreenNoticesDropped> quiet;
     if (!options.display) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -47,7 +47,7 @@ void ReadRaw(benchmark::State& state, const std::string& file)
 {
     size_t bytes = 0;
     for (auto _ : state) {
-        const std::string content = zel::fs::ReadFile(file);
+        const std::string content = zel::fs::ReadFile(file, zel::fs::kLargestSlideShow);
         bytes += content.size();
         benchmark::DoNotOptimize(content.data());
     }

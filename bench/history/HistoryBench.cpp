@@ -93,7 +93,7 @@ void BM_ReadFileOfTheSameSize(benchmark::State& state)
     BenchFolder folder;
     WriteHistory(folder, 10000);
     for (auto _ : state)
-        benchmark::DoNotOptimize(zel::fs::ReadFile(folder.File("History.log")));
+        benchmark::DoNotOptimize(zel::fs::ReadFile(folder.File("History.log"), zel::fs::kLargestHistoryLog));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(stdfs::file_size(folder.File("History.log"))));
 }
 BENCHMARK(BM_ReadFileOfTheSameSize)->Unit(benchmark::kMillisecond);
@@ -150,7 +150,7 @@ void BM_WriteFileOfTheSameSize(benchmark::State& state)
     UseEnglishFormats();
     BenchFolder folder;
     WriteHistory(folder, 1000);
-    const std::string bytes = zel::fs::ReadFile(folder.File("History.log"));
+    const std::string bytes = zel::fs::ReadFile(folder.File("History.log"), zel::fs::kLargestHistoryLog);
     for (auto _ : state)
         zel::fs::WriteFileAtomically(folder.File("copy.log"), bytes);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));

@@ -30,7 +30,7 @@ bool BinaryStream::OpenFile(const std::string& sFile, bool bWrite)
     }
     FileClose();
     try {
-        return OpenBytes(fs::ReadFile(sFile), sFile);
+        return OpenBytes(fs::ReadFile(sFile, fs::kLargestSlideShow), sFile);
     } catch (const Error& error) {
         detail::ShowFileErrorBox(error, sFile);
         FileClose();

@@ -40,7 +40,7 @@ void BlockParser::OpenFile(const std::string& sFile, bool bWrite)
     if (bWrite)
         throw Error(err::kBlockSyntax, "BlockParser.Open", "Not implemented at this time");
     CloseFile();
-    OpenBytes(fs::ReadFile(sFile), sFile);
+    OpenBytes(fs::ReadFile(sFile, fs::kLargestSlideShow), sFile);
 }
 
 void BlockParser::OpenBytes(std::string bytes, std::string sFile)

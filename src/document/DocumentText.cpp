@@ -34,7 +34,7 @@ void SlideShow::LoadFromFile(const std::string& sFile)
 {
     std::string bytes;
     try {
-        bytes = fs::ReadFile(sFile);
+        bytes = fs::ReadFile(sFile, fs::kLargestSlideShow);
     } catch (const Error& error) {
         // The binary attempt reports a file it cannot open; the text attempt then raises it.
         detail::ShowFileErrorBox(error, sFile);

@@ -7,8 +7,6 @@
 #include <QDir>
 #include <QString>
 
-#include <fstream>
-#include <iterator>
 
 namespace zel::detail {
 
@@ -60,13 +58,11 @@ std::string ReadPictureFile(std::string_view path, const std::string& source)
     std::error_code ec;
     if (path.empty() || !fs::is_regular_file(file, ec))
         throw Error(err::kFileNotFound, source, "File not found: " + std::string(path));
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw Error(err::kPermissionDenied, source, "Cannot read file: " + std::string(path));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw Error(err::kPermissionDenied, source, "Cannot read file: " + std::string(path));
-    return bytes;
+    try {
+        return zel::fs::ReadNativeFile(file, zel::fs::kLargestPicture, path);
+    } catch (const Error& error) {
+        throw Error(error.Number(), source, error.Description());
+    }
 }
 
 } // namespace zel::detail

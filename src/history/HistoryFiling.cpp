@@ -30,7 +30,7 @@ std::optional<std::string> ReadFolder(const std::string& file, ZELHistoryLogColl
     // the file another station just created.
     std::string bytes;
     try {
-        bytes = fs::ReadFile(file);
+        bytes = fs::ReadFile(file, fs::kLargestHistoryLog);
     } catch (const Error& error) {
         if (error.Number() == err::kFileNotFound)
             return std::nullopt;

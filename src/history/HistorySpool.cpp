@@ -128,12 +128,12 @@ std::vector<HistorySpool::Run> HistorySpool::Waiting() const
         try {
             ZELHistoryLogCollection logs;
             logs.Initialize(1, folder);
-            ReadHistory(fs::ReadFile(file), file, logs);
+            ReadHistory(fs::ReadFile(file, fs::kLargestHistoryLog), file, logs);
             if (logs.Count() != 1)
                 continue;
             Run run{*logs.Item(1), std::nullopt, folder};
             if (fs::FileExists(run.record.Filename()))
-                run.snapshot = fs::ReadFile(run.record.Filename());
+                run.snapshot = fs::ReadFile(run.record.Filename(), fs::kLargestSlideShow);
             runs.push_back(std::move(run));
         } catch (const std::exception&) {
             // left for a person to look at; the other runs are still delivered

@@ -31,7 +31,7 @@ bool ZELHistory::Initialize(HistoryErrorSink& objMonitor, const std::string& sDi
     m_historyFile = detail::HistoryFilePath(m_directory);
     try {
         if (fs::FileExists(m_historyFile))
-            detail::ReadHistory(fs::ReadFile(m_historyFile), m_historyFile, m_logs);
+            detail::ReadHistory(fs::ReadFile(m_historyFile, fs::kLargestHistoryLog), m_historyFile, m_logs);
         return true;
     } catch (const Error& error) {
         m_loadError = error;

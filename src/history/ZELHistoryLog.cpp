@@ -34,7 +34,7 @@ double ToTimestamp(const std::string& value)
 // so that a FILE= line naming another place never deletes a file there.
 bool LiesInFolder(const std::string& file, const std::string& folder)
 {
-    if (file.empty() || folder.empty())
+    if (file.empty() || folder.empty() || file.find('\0') != std::string::npos)
         return false;
     const std::filesystem::path path = fs::NativePath(file);
     std::error_code error;

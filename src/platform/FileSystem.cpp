@@ -96,6 +96,9 @@ private:
 
 std::filesystem::path NativePath(std::string_view path)
 {
+    if (path.find('\0') != std::string_view::npos)
+        throw Error(err::kInvalidProcedureCall, "FileSystem",
+                    "Invalid procedure call or argument: a file name holding a NUL character");
     std::string native(path);
     if (native.size() >= 2 && native[1] == ':' && std::isalpha(static_cast<unsigned char>(native[0]))) {
         std::string root;
@@ -155,18 +158,35 @@ bool DirectoryExists(std::string_view path)
     }
 }
 
-std::string ReadFile(std::string_view path)
+std::string ReadFile(std::string_view path, size_t largest)
 {
-    const auto native = NativePath(path);
-    FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+    return ReadNativeFile(NativePath(path), largest, path);
+}
+
+std::string ReadNativeFile(const std::filesystem::path& native, size_t largest, std::string_view path)
+{
+    constexpr const char* kSource = "FileSystem.ReadFile";
+    // Without O_NONBLOCK, opening a FIFO waits for a writer for good.
+    FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.Get() < 0)
-        ThrowFileError(errno, "FileSystem.ReadFile", path);
+        ThrowFileError(errno, kSource, path);
     struct stat info {};
-    if (::fstat(fd.Get(), &info) == 0 && S_ISDIR(info.st_mode))
-        throw Error(err::kPermissionDenied, "FileSystem.ReadFile", "Is a folder, not a file: " + std::string(path));
+    if (::fstat(fd.Get(), &info) != 0)
+        ThrowFileError(errno, kSource, path);
+    if (S_ISDIR(info.st_mode))
+        throw Error(err::kPermissionDenied, kSource, "Is a folder, not a file: " + std::string(path));
+    // A device or a FIFO could deliver without end, or never.
+    if (!S_ISREG(info.st_mode))
+        throw Error(err::kFileNotFound, kSource, "File not found: " + std::string(path) + " is not a regular file");
+    const auto tooLarge = [&] {
+        return Error(err::kPathFileAccessError, kSource,
+                     "File too large: " + std::string(path) + " has more than " + std::to_string(largest / kMiB) +
+                         " MiB, the most a file of its kind may have");
+    };
+    if (static_cast<uintmax_t>(info.st_size) > largest)
+        throw tooLarge();
     std::string bytes;
-    if (info.st_size > 0)
-        bytes.reserve(static_cast<size_t>(info.st_size));
+    bytes.reserve(static_cast<size_t>(info.st_size));
     char buffer[65536];
     while (true) {
         const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
@@ -175,8 +195,11 @@ std::string ReadFile(std::string_view path)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            ThrowFileError(errno, "FileSystem.ReadFile", path);
+            ThrowFileError(errno, kSource, path);
         }
+        // The file may grow while it is read.
+        if (bytes.size() + static_cast<size_t>(n) > largest)
+            throw tooLarge();
         bytes.append(buffer, static_cast<size_t>(n));
     }
     return bytes;

@@ -163,7 +163,7 @@ std::string IniFile::Bytes() const
 std::string IniFile::Read(std::string_view file, std::string_view section, std::string_view key)
 {
     try {
-        return IniFile(fs::ReadFile(file)).Get(section, key).value_or("");
+        return IniFile(fs::ReadFile(file, fs::kLargestSettingsFile)).Get(section, key).value_or("");
     } catch (const Error&) {
         return {};
     }
@@ -174,7 +174,7 @@ bool IniFile::Write(std::string_view file, std::string_view section, std::string
     try {
         std::string bytes;
         try {
-            bytes = fs::ReadFile(file);
+            bytes = fs::ReadFile(file, fs::kLargestSettingsFile);
         } catch (const Error& error) {
             if (error.Number() != err::kFileNotFound)
                 return false;

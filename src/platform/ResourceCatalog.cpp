@@ -36,7 +36,7 @@ std::optional<ResourceCatalog> ResourceCatalog::Load(std::string_view path)
     if (!fs::FileExists(path))
         return std::nullopt;
     try {
-        return Parse(fs::ReadFile(path));
+        return Parse(fs::ReadFile(path, fs::kLargestTextCatalog));
     } catch (const Error&) {
         return std::nullopt;
     }

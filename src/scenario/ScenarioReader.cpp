@@ -344,7 +344,7 @@ std::vector<Line> ParseScenario(std::string_view text)
 
 std::vector<Line> ReadScenarioFile(std::string_view path)
 {
-    return ParseScenario(fs::ReadFile(path));
+    return ParseScenario(fs::ReadFile(path, fs::kLargestScenario));
 }
 
 } // namespace zel::scenario

@@ -53,14 +53,37 @@ TEST(FileSystem, ReadErrorsCarryTheClassicNumbers)
 {
     zeltest::TempDir temp;
     const std::string dir = temp.Path().string();
-    EXPECT_EQ(ErrorNumberOf([&] { fs::ReadFile(dir + "/missing.txt"); }), err::kFileNotFound);
-    EXPECT_EQ(ErrorNumberOf([&] { fs::ReadFile(dir + "/nofolder/x.txt"); }), err::kPathNotFound);
-    EXPECT_EQ(ErrorNumberOf([&] { fs::ReadFile(dir); }), err::kPermissionDenied);
-    try {
-        fs::ReadFile(dir + "/missing.txt");
-    } catch (const Error& error) {
-        EXPECT_NE(error.Description().find("missing.txt"), std::string::npos);
+    const std::string fifo = (temp / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    zeltest::WriteBytes(temp / "ten.txt", "0123456789");
+    struct Case {
+        const char* name;
+        std::string path;
+        size_t largest;
+        int32_t number;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"missing file", dir + "/missing.txt", fs::kMiB, err::kFileNotFound, "missing.txt"},
+        {"missing folder", dir + "/nofolder/x.txt", fs::kMiB, err::kPathNotFound, "nofolder"},
+        {"a folder", dir, fs::kMiB, err::kPermissionDenied, "folder"},
+        // Neither may read without end or hold the caller up.
+        {"a device without end", "/dev/zero", fs::kMiB, err::kFileNotFound, "not a regular file"},
+        {"a FIFO nobody writes", fifo, fs::kMiB, err::kFileNotFound, "not a regular file"},
+        {"larger than its kind allows", dir + "/ten.txt", 9, err::kPathFileAccessError, "too large"},
+        {"a NUL in the name", dir + std::string("/ten.txt\0.bak", 13), fs::kMiB, err::kInvalidProcedureCall, "NUL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            fs::ReadFile(c.path, c.largest);
+            ADD_FAILURE() << "read";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.Number(), c.number);
+            EXPECT_NE(error.Description().find(c.says), std::string::npos) << error.Description();
+        }
     }
+    EXPECT_EQ(fs::ReadFile(dir + "/ten.txt", 10), "0123456789") << "a file of exactly the limit is read";
 }
 
 TEST(FileSystem, AtomicWriteReplacesWholeOrNotAtAll)
@@ -68,10 +91,10 @@ TEST(FileSystem, AtomicWriteReplacesWholeOrNotAtAll)
     zeltest::TempDir temp;
     const std::string file = (temp / "show.txt").string();
     fs::WriteFileAtomically(file, std::string("a\0b", 3));
-    EXPECT_EQ(fs::ReadFile(file), std::string("a\0b", 3));
+    EXPECT_EQ(fs::ReadFile(file, fs::kMiB), std::string("a\0b", 3));
     ::chmod(file.c_str(), 0640);
     fs::WriteFileAtomically(file, "new");
-    EXPECT_EQ(fs::ReadFile(file), "new");
+    EXPECT_EQ(fs::ReadFile(file, fs::kMiB), "new");
     struct stat info {};
     ::stat(file.c_str(), &info);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
