@@ -58,8 +58,10 @@ player::HostCallWriter Notifications(const HostBridge::Send& send, std::optional
 
 } // namespace
 
-HostBridge::HostBridge(Send send)
-    : m_send(std::move(send)), m_data(std::make_shared<scenario::ScenarioInspectionData>())
+HostBridge::HostBridge(Send send, CreateObject create)
+    : m_send(std::move(send)),
+      m_create(create ? std::move(create) : CreateObject(CreateComponentObject)),
+      m_data(std::make_shared<scenario::ScenarioInspectionData>())
 {
     scenario::ScenarioInspectionData::Register(m_data);
     player::JsonHostApplication::Register(Notifications(m_send, std::nullopt));
@@ -120,7 +122,7 @@ Json HostBridge::Create(const nlohmann::json& params)
 {
     const std::string progId = TextParam(params, "progId");
     const int32_t id = m_nextId;
-    m_objects[id] = CreateComponentObject(progId, Notifications(m_send, id));
+    m_objects[id] = m_create(progId, Notifications(m_send, id));
     ++m_nextId;
     return {{"object", id}};
 }

@@ -24,11 +24,15 @@ class HostBridge {
 public:
     // Sends one message (a response or a notification) to the host.
     using Send = std::function<void(const Json& message)>;
+    // Creates the object of a ProgID, as CreateComponentObject does.
+    using CreateObject =
+        std::function<std::shared_ptr<ComponentObject>(std::string_view progId, player::HostCallWriter hostCalls)>;
 
     // Registers the inspection data component ("Vexlo.Vexlo") and the host
     // application ("Corvath.Application") of the bridge; the components'
-    // library must be registered already.
-    explicit HostBridge(Send send);
+    // library must be registered already, unless `create` makes objects of
+    // its own.
+    explicit HostBridge(Send send, CreateObject create = nullptr);
     // Releases what the host left (see ReleaseAll) and unregisters the
     // bridge's inspection data component and host application.
     ~HostBridge();
@@ -58,6 +62,7 @@ private:
     std::shared_ptr<ComponentObject> Object(const nlohmann::json& params) const;
 
     Send m_send;
+    CreateObject m_create;
     std::shared_ptr<scenario::ScenarioInspectionData> m_data;
     std::map<int32_t, std::shared_ptr<ComponentObject>> m_objects;
     int32_t m_nextId = 1;

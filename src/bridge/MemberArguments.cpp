@@ -6,6 +6,7 @@
 #include "platform/TextUtil.h"
 #include "scenario/TypedJson.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace zel::bridge {
@@ -20,6 +21,16 @@ std::string Shown(const nlohmann::json& value)
     if (text.size() > kLongest)
         text = text.substr(0, kLongest) + "...";
     return text;
+}
+
+// True when a text of the value, at any depth, holds a NUL.
+bool HoldsNul(const nlohmann::json& value)
+{
+    if (value.is_string())
+        return value.get_ref<const std::string&>().find('\0') != std::string::npos;
+    if (value.is_array())
+        return std::any_of(value.begin(), value.end(), [](const nlohmann::json& element) { return HoldsNul(element); });
+    return false;
 }
 
 } // namespace
@@ -64,8 +75,17 @@ auto MemberArguments::Number(size_t index, const std::string& expected, Convert 
     }
 }
 
+void MemberArguments::RefuseNul(size_t index) const
+{
+    // A host's texts name files, keys and values, which a NUL would cut short.
+    if (HoldsNul(m_args.at(index)))
+        throw Error(err::kInvalidProcedureCall, m_source,
+                    "Invalid procedure call or argument: " + m_parameters.at(index) + " holds a NUL character");
+}
+
 std::string MemberArguments::Text(size_t index) const
 {
+    RefuseNul(index);
     return Scalar(index, "a text").ToText();
 }
 
@@ -95,6 +115,7 @@ bool MemberArguments::Boolean(size_t index) const
 
 Variant MemberArguments::Value(size_t index) const
 {
+    RefuseNul(index);
     std::optional<Variant> value = scenario::TypedValueFromJson(m_args.at(index));
     if (!value)
         Mismatch(index, "a typed value (a number, a text, true, false, null or an array of them)");

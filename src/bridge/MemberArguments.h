@@ -2,8 +2,8 @@
 // parameters are typed, the way an automation call coerces them: a number
 // given as text is taken, "True" is a Boolean. An argument that cannot be
 // taken raises error 13 (type mismatch) naming the parameter, a number out of
-// its range error 6 (overflow); too few or too many arguments are bad
-// parameters of the request (-32602).
+// its range error 6 (overflow), a text holding a NUL character error 5; too
+// few or too many arguments are bad parameters of the request (-32602).
 #pragma once
 
 #include "platform/Variant.h"
@@ -36,6 +36,8 @@ public:
     [[noreturn]] void Mismatch(size_t index, const std::string& expected) const;
 
 private:
+    // Error 5 when a text of the argument holds a NUL.
+    void RefuseNul(size_t index) const;
     // The typed value of a scalar argument; error 13 for null, arrays and objects.
     Variant Scalar(size_t index, const std::string& expected) const;
     template <class Convert>

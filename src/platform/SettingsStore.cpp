@@ -222,6 +222,15 @@ void SettingsStore::Transaction(const std::function<void()>& work)
     Commit();
 }
 
+void SettingsStore::RefuseNul(std::string_view name, const char* what)
+{
+    // The registry's names end at a NUL: one inside a name would make a key
+    // or value no other program could name.
+    if (name.find('\0') != std::string_view::npos)
+        throw Error(err::kInvalidProcedureCall, "SettingsStore",
+                    std::string("Invalid procedure call or argument: a ") + what + " name holding a NUL character");
+}
+
 std::string SettingsStore::NormalizeKey(std::string_view key)
 {
     std::string normalized;
@@ -261,6 +270,7 @@ bool SettingsStore::CreateKeyUnlocked(const std::string& key)
 
 void SettingsStore::CreateKey(std::string_view key)
 {
+    RefuseNul(key, "key");
     Transaction([&] { CreateKeyUnlocked(NormalizeKey(key)); });
 }
 
@@ -291,6 +301,7 @@ std::optional<std::string> SettingsStore::GetValue(std::string_view key, std::st
 
 bool SettingsStore::SetValue(std::string_view key, std::string_view name, std::string_view data)
 {
+    RefuseNul(name, "value name");
     bool written = false;
     Transaction([&] {
         if (!KeyExists(key))

@@ -38,7 +38,8 @@ public:
 
     bool KeyExists(std::string_view key) const;
     // Creates the key and every missing key above it. Raises zel::Error 5002
-    // when the store cannot be written.
+    // when the store cannot be written, 5 for a name holding a NUL (as
+    // SetValue does for a value's name).
     void CreateKey(std::string_view key);
     // Removes a key with all its subkeys and values; false when it did not exist.
     bool DeleteKey(std::string_view key);
@@ -64,6 +65,8 @@ private:
     void Commit();
     void Rollback() noexcept;
     bool CreateKeyUnlocked(const std::string& key);
+    // Raises zel::Error 5 for a name holding a NUL.
+    static void RefuseNul(std::string_view name, const char* what);
     [[noreturn]] void Fail(int number, const std::string& what) const;
 
     std::filesystem::path m_file;
