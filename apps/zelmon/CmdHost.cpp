@@ -13,6 +13,7 @@
 #include "WindowSystem.h"
 
 #include "bridge/BridgeServer.h"
+#include "bridge/StopSignals.h"
 #include "bridge/UnixSocket.h"
 #include "components/ComponentLibrary.h"
 #include "controls/WidgetMessageBox.h"
@@ -35,13 +36,18 @@ struct HostOptions {
 
 int Host(const HostOptions& options)
 {
-    // The socket first: a path that cannot be used stops the command before a window exists.
+    // Before anything else: a stop from here on ends the command cleanly,
+    // without a socket file left behind.
+    const zel::bridge::StopSignals stop;
+    // The socket next: a path that cannot be used stops the command before a window exists.
     std::optional<zel::bridge::UnixSocketListener> listener;
     zel::bridge::FileDescriptor connection;
     if (options.socket) {
         listener.emplace(*options.socket);
         std::cerr << "zelmon host: waiting for a host on " << listener->Path() << "\n";
-        connection = listener->AcceptOne();
+        connection = listener->AcceptOne(stop.WakeFd());
+        if (!connection.IsOpen())
+            return 0;  // stopped before a host came
     }
 
     if (!HasDisplay()) {
@@ -59,7 +65,7 @@ int Host(const HostOptions& options)
 
     const int input = connection.IsOpen() ? connection.Get() : STDIN_FILENO;
     const int output = connection.IsOpen() ? connection.Get() : STDOUT_FILENO;
-    zel::bridge::BridgeServer server(input, output);
+    zel::bridge::BridgeServer server(input, output, stop);
     server.Run();
     return 0;
 }

@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cerrno>
-#include <csignal>
+#include <climits>
 #include <string>
 
 namespace zel::bridge {
@@ -22,6 +25,8 @@ namespace {
 // requests still running.
 constexpr int kFinishRetryMs = 50;
 constexpr size_t kReadChunk = 64 * 1024;
+// How long a stopped bridge waits for a host that does not read.
+constexpr int kStopGraceMs = 500;
 
 bool IsSocket(int fd)
 {
@@ -34,46 +39,38 @@ bool IsBlank(std::string_view line)
     return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// Writing to a host that has gone fails with EPIPE instead of ending the
-// process, for the time the server runs.
-class BrokenPipeIgnored {
-public:
-    BrokenPipeIgnored()
-    {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        ::sigaction(SIGPIPE, &ignore, &m_previous);
-    }
-    ~BrokenPipeIgnored() { ::sigaction(SIGPIPE, &m_previous, nullptr); }
-    BrokenPipeIgnored(const BrokenPipeIgnored&) = delete;
-    BrokenPipeIgnored& operator=(const BrokenPipeIgnored&) = delete;
-
-private:
-    struct sigaction m_previous {};
-};
-
 } // namespace
 
-BridgeServer::BridgeServer(int input, int output)
+BridgeServer::BridgeServer(int input, int output, const StopSignals& stop)
     : m_input(input),
       m_output(output),
       m_outputIsSocket(IsSocket(output)),
+      m_stop(stop),
       m_notifier(input, QSocketNotifier::Read),
+      m_stopNotifier(stop.WakeFd(), QSocketNotifier::Read),
       m_bridge(std::make_unique<HostBridge>([this](const Json& message) { Send(message); }))
 {
     m_notifier.setEnabled(false);
     connect(&m_notifier, &QSocketNotifier::activated, this, &BridgeServer::ReadInput);
+    connect(&m_stopNotifier, &QSocketNotifier::activated, this, &BridgeServer::Stop);
 }
 
 BridgeServer::~BridgeServer() = default;
 
 void BridgeServer::Run()
 {
-    const BrokenPipeIgnored brokenPipe;
-    // Stopped, the bridge ends as at the end of the input.
-    const StopSignals stopSignals([this] { ScheduleFinish(0); });
     m_notifier.setEnabled(true);
+    if (m_stop.Requested())
+        Stop();
     m_loop.exec();
+}
+
+void BridgeServer::Stop()
+{
+    // The pipe stays readable: one notice is enough.
+    m_stopNotifier.setEnabled(false);
+    // Stopped, the bridge ends as at the end of the input.
+    ScheduleFinish(0);
 }
 
 void BridgeServer::ReadInput()
@@ -153,17 +150,51 @@ void BridgeServer::Finish()
     m_loop.quit();
 }
 
+bool BridgeServer::WaitForOutput()
+{
+    using Clock = std::chrono::steady_clock;
+    while (true) {
+        const bool stopped = m_stop.Requested();
+        int timeoutMs = -1;
+        if (stopped) {
+            // After a stop, the host still hears the end of its components
+            // if it reads, but a host that does not is given up soon.
+            if (!m_stopDeadline)
+                m_stopDeadline = Clock::now() + std::chrono::milliseconds(kStopGraceMs);
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*m_stopDeadline - Clock::now());
+            timeoutMs = static_cast<int>(std::max<int64_t>(left.count(), 0));
+        }
+        pollfd waits[2] = {{m_output, POLLOUT, 0}, {stopped ? -1 : m_stop.WakeFd(), POLLIN, 0}};
+        const int ready = ::poll(waits, 2, timeoutMs);
+        if (ready < 0 && errno != EINTR)
+            return true;  // the write says what is wrong
+        if (waits[0].revents != 0)
+            return true;
+        if (stopped && ready == 0)
+            return false;
+    }
+}
+
 void BridgeServer::Send(const Json& message)
 {
     if (m_outputClosed)
         return;
-    const std::string line = player::JsonLine(message) + '\n';
+    const std::string line = MessageLine(message) + '\n';
     size_t written = 0;
     while (written < line.size()) {
-        const size_t left = line.size() - written;
-        const ssize_t count = m_outputIsSocket ? ::send(m_output, line.data() + written, left, MSG_NOSIGNAL)
-                                               : ::write(m_output, line.data() + written, left);
-        if (count < 0 && errno == EINTR)
+        // A host that does not read must not hold the bridge past a stop
+        // signal: each write waits for room first, and is no larger than a
+        // pipe takes at once when it has room.
+        if (!WaitForOutput()) {
+            m_outputClosed = true;
+            ScheduleFinish(0);
+            return;
+        }
+        const size_t left = std::min<size_t>(line.size() - written, PIPE_BUF);
+        const ssize_t count = m_outputIsSocket
+                                  ? ::send(m_output, line.data() + written, left, MSG_NOSIGNAL | MSG_DONTWAIT)
+                                  : ::write(m_output, line.data() + written, left);
+        if (count < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (count <= 0) {
             // The host has gone: nobody reads the answers any more.

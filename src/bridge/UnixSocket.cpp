@@ -3,6 +3,8 @@
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -58,7 +60,8 @@ FileDescriptor NewSocket(const std::string& path)
 }
 
 // A socket nobody listens on is left over from a bridge that ended without
-// removing it, and goes; anything else at the path stays and stops us.
+// removing it, and goes; anything else at the path stays and stops us. Only
+// the owner of the path's lock looks, so the probe never reaches a bridge.
 void RemoveStaleSocket(const std::string& path, const sockaddr_un& address)
 {
     struct stat status {};
@@ -76,6 +79,11 @@ void RemoveStaleSocket(const std::string& path, const sockaddr_un& address)
         Fail(path, "connect to");
     if (::unlink(path.c_str()) != 0)
         Fail(path, "remove the old socket");
+}
+
+bool SameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 } // namespace
@@ -97,9 +105,10 @@ void FileDescriptor::Close()
     m_fd = -1;
 }
 
-UnixSocketListener::UnixSocketListener(std::string path) : m_path(std::move(path))
+UnixSocketListener::UnixSocketListener(std::string path) : m_path(std::move(path)), m_lockPath(m_path + ".lock")
 {
     const sockaddr_un address = Address(m_path);
+    Lock();
     RemoveStaleSocket(m_path, address);
     FileDescriptor listening = NewSocket(m_path);
     // Only the user may connect: the socket is created without other rights,
@@ -109,6 +118,11 @@ UnixSocketListener::UnixSocketListener(std::string path) : m_path(std::move(path
     ::umask(previous);
     if (bound != 0)
         Fail(m_path, "create the socket");
+    struct stat created {};
+    if (::lstat(m_path.c_str(), &created) == 0) {
+        m_device = created.st_dev;
+        m_inode = created.st_ino;
+    }
     if (::listen(listening.Get(), 1) != 0) {
         const int error = errno;
         ::unlink(m_path.c_str());
@@ -118,24 +132,76 @@ UnixSocketListener::UnixSocketListener(std::string path) : m_path(std::move(path
     m_listening = std::move(listening);
 }
 
-UnixSocketListener::~UnixSocketListener()
+void UnixSocketListener::Lock()
 {
-    m_listening.Close();
-    struct stat status {};
-    if (::lstat(m_path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode))
-        ::unlink(m_path.c_str());
+    while (true) {
+        FileDescriptor lock(::open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+        if (!lock.IsOpen())
+            Fail(m_lockPath, "create the lock file");
+        struct stat opened {};
+        if (::fstat(lock.Get(), &opened) != 0)
+            Fail(m_lockPath, "look at");
+        if (!S_ISREG(opened.st_mode))
+            throw Error(err::kFileAlreadyExists, kSource, m_lockPath + " exists and is not a file; it is left as it is");
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        if (::fcntl(lock.Get(), F_OFD_SETLK, &whole) != 0) {
+            if (errno == EAGAIN || errno == EACCES)
+                throw Error(err::kFileAlreadyExists, kSource, "Another bridge serves " + m_path);
+            Fail(m_lockPath, "lock");
+        }
+        // Its owner may have removed the file between the open and the lock:
+        // a lock on a file no longer at the path guards nothing.
+        struct stat named {};
+        if (::lstat(m_lockPath.c_str(), &named) == 0 && SameFile(opened, named)) {
+            m_lock = std::move(lock);
+            return;
+        }
+    }
 }
 
-FileDescriptor UnixSocketListener::AcceptOne()
+UnixSocketListener::~UnixSocketListener()
 {
-    int connection = -1;
-    do {
-        connection = ::accept4(m_listening.Get(), nullptr, nullptr, SOCK_CLOEXEC);
-    } while (connection < 0 && errno == EINTR);
-    if (connection < 0)
-        Fail(m_path, "accept a connection on");
+    // Only the socket created here: a path taken over meanwhile (by hand)
+    // stays with whoever took it.
+    struct stat status {};
+    if (::lstat(m_path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_dev == m_device &&
+        status.st_ino == m_inode)
+        ::unlink(m_path.c_str());
     m_listening.Close();
-    return FileDescriptor(connection);
+    struct stat opened {};
+    struct stat named {};
+    if (m_lock.IsOpen() && ::fstat(m_lock.Get(), &opened) == 0 && ::lstat(m_lockPath.c_str(), &named) == 0 &&
+        SameFile(opened, named))
+        ::unlink(m_lockPath.c_str());
+    m_lock.Close();
+}
+
+FileDescriptor UnixSocketListener::AcceptOne(int stopFd)
+{
+    while (true) {
+        pollfd waits[2] = {{m_listening.Get(), POLLIN, 0}, {stopFd, POLLIN, 0}};
+        if (::poll(waits, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(m_path, "wait for a host on");
+        }
+        if (waits[1].revents != 0)
+            return FileDescriptor();
+        if (waits[0].revents == 0)
+            continue;
+        const int connection = ::accept4(m_listening.Get(), nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == ECONNABORTED)
+                continue;
+            Fail(m_path, "accept a connection on");
+        }
+        // Listening ends, but the socket stays bound: further hosts are
+        // refused, and the path does not look left over to anyone.
+        ::shutdown(m_listening.Get(), SHUT_RD);
+        return FileDescriptor(connection);
+    }
 }
 
 } // namespace zel::bridge
