@@ -61,7 +61,14 @@ void PictureBox::Unload()
 {
     m_unloaded = true;
     hide();
-    disconnect(this, nullptr, nullptr, nullptr);
+    // The box's own signals only: disconnecting everything would also cut
+    // what Qt itself hangs on destroyed() (the accessibility cache drops
+    // the box's entry there), and every unloaded box would stay in it.
+    for (const auto signal : {&PictureBox::Resized, &PictureBox::Click})
+        disconnect(this, signal, nullptr, nullptr);
+    for (const auto signal : {&PictureBox::MouseDown, &PictureBox::MouseMove, &PictureBox::MouseUp})
+        disconnect(this, signal, nullptr, nullptr);
+    disconnect(this, &PictureBox::Paint, nullptr, nullptr);
     deleteLater();
 }
 
