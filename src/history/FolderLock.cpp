@@ -45,7 +45,9 @@ int OpenLockFile(const std::string& sDirectory, const std::string& file)
     if (fd >= 0)
         return fd;
     const int error = errno;
-    if (error == ENOENT || error == ENOTDIR)
+    // A folder that exists but takes no files (/proc answers ENOENT) is no missing path.
+    std::error_code ignored;
+    if ((error == ENOENT || error == ENOTDIR) && !std::filesystem::is_directory(native.parent_path(), ignored))
         throw Error(err::kPathNotFound, kSource, "Path not found: " + sDirectory);
     throw Error(err::kPermissionDenied, kSource,
                 "The history folder's lock file cannot be opened for writing (" + std::string(std::strerror(error)) +

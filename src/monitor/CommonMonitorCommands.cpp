@@ -149,7 +149,9 @@ void CommonMonitor::DisplaySlide()
         return;
     MonitorWindow& window = *m_window;
     const auto show = [&] {
-        if (NoShow()) {
+        const SlideShow* shownDocument = ShownDocument();
+        // A show without slides has nothing to show, as no show has.
+        if (NoShow() || (shownDocument && shownDocument->Slides().Count() == 0)) {
             window.picSlideView->hide();
             for (CommandButton* button :
                  {window.cmdPrint, window.cmdPrevious, window.cmdNext, window.cmdJump, window.cmdHelp})

@@ -8,6 +8,8 @@
 #include "document/SlideShow.h"
 #include "history/FolderLock.h"
 #include "history/ZELHistory.h"
+#include "platform/Error.h"
+#include "platform/ErrorNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -348,6 +350,25 @@ TEST_F(SharedFolderTest, RunThatCannotBeFiledWaitsInTheSpoolUntilTheNextFiling)
         EXPECT_EQ(delivered->Timestamp(), spooled->Timestamp());
         EXPECT_TRUE(SpoolIsEmpty(directory));
         EXPECT_EQ(shown.Requests().size(), 1u);
+    }
+}
+
+TEST(FolderLockTest, AFolderThatTakesNoFilesIsNotAMissingPath)
+{
+    struct Case {
+        const char* folder;
+        int32_t number;
+    };
+    // /proc exists, but no file can be created in it.
+    const Case cases[] = {{"/proc", zel::err::kPermissionDenied}, {"/nonexistent-zel-folder", zel::err::kPathNotFound}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        try {
+            zel::detail::FolderLock::Acquire(c.folder, 0ms);
+            ADD_FAILURE() << "locked";
+        } catch (const zel::Error& error) {
+            EXPECT_EQ(error.Number(), c.number) << error.Description();
+        }
     }
 }
 
