@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -53,6 +54,9 @@ public:
     std::vector<std::string> RemainingLines();
     // Its exit code once it has ended; -1 when it did not exit normally.
     int Wait();
+    // The same, or none when it still runs after `patience`.
+    std::optional<int> WaitFor(std::chrono::milliseconds patience);
+    pid_t Pid() const { return m_pid; }
     std::string Errors() const;
 
 private:

@@ -1,7 +1,8 @@
 // zelmon host --socket PATH: one host served on a Unix-domain socket that
 // only the user can reach, a second host refused meanwhile, the end of the
-// connection ending the bridge cleanly, and nothing at the path replaced but
-// a socket left over by a bridge that is gone.
+// connection ending the bridge cleanly, nothing at the path replaced but a
+// socket left over by a bridge that is gone, a second bridge on the path
+// refused, and a stop while waiting for a host leaving nothing behind.
 #include "BridgeFixture.h"
 
 #include "support/TestSupport.h"
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -109,6 +111,53 @@ TEST_F(BridgeSocketTest, ReplacesOnlyASocketNobodyListensOn)
     ASSERT_GE(connection, 0) << std::strerror(errno);
     ::close(connection);
     EXPECT_EQ(bridge->Wait(), 0) << bridge->Errors();
+}
+
+TEST_F(BridgeSocketTest, OfTwoBridgesOnOnePathOnlyTheFirstServesAndNeitherRemovesTheOthersSocket)
+{
+    Listen();
+    std::unique_ptr<ChildProcess> first = std::move(bridge);
+    // The second, before and after the first has its host: refused, and the
+    // first's socket stays, with the first still waiting for its host.
+    const auto startSecond = [this] {
+        StartBridge({"--socket", socket});
+        EXPECT_EQ(bridge->WaitFor(std::chrono::seconds(60)), std::optional<int>(1));
+        EXPECT_NE(bridge->Errors().find("Another bridge serves"), std::string::npos) << bridge->Errors();
+        EXPECT_TRUE(IsSocket());
+    };
+    startSecond();
+    const int connection = Connect(socket);
+    ASSERT_GE(connection, 0) << std::strerror(errno);
+    LineChannel channel(connection, connection);
+    BridgeClient host(channel);
+    EXPECT_EQ(host.Create("ZELMonitor.Monitor"), 1) << "the first bridge serves its host";
+    startSecond();
+    EXPECT_EQ(host.Create("ZELMonitor.Monitor"), 2);
+
+    // A socket someone put at the path meanwhile is not the first bridge's to remove.
+    std::filesystem::remove(socket);
+    const int other = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(other, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(connection);
+    EXPECT_EQ(first->Wait(), 0) << first->Errors();
+    EXPECT_TRUE(IsSocket()) << "not the first bridge's socket";
+    EXPECT_FALSE(std::filesystem::exists(socket + ".lock")) << "the lock file goes with its owner";
+    ::close(other);
+}
+
+TEST_F(BridgeSocketTest, AStopBeforeAHostConnectsEndsCleanlyWithoutTheSocket)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        Listen();
+        bridge->Signal(signal);
+        EXPECT_EQ(bridge->WaitFor(std::chrono::seconds(20)), std::optional<int>(0)) << bridge->Errors();
+        EXPECT_FALSE(std::filesystem::exists(socket)) << "the socket file goes";
+        EXPECT_FALSE(std::filesystem::exists(socket + ".lock"));
+    }
 }
 
 TEST_F(BridgeSocketTest, AWrongCommandLineIsAUsageError)
