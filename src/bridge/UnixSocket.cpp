@@ -123,7 +123,9 @@ UnixSocketListener::UnixSocketListener(std::string path) : m_path(std::move(path
         m_device = created.st_dev;
         m_inode = created.st_ino;
     }
-    if (::listen(listening.Get(), 1) != 0) {
+    // Waited on with poll: an accept never blocks on a host that gave up meanwhile.
+    const int flags = ::fcntl(listening.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(listening.Get(), F_SETFL, flags | O_NONBLOCK) != 0 || ::listen(listening.Get(), 1) != 0) {
         const int error = errno;
         ::unlink(m_path.c_str());
         errno = error;
@@ -198,8 +200,11 @@ FileDescriptor UnixSocketListener::AcceptOne(int stopFd)
             Fail(m_path, "accept a connection on");
         }
         // Listening ends, but the socket stays bound: further hosts are
-        // refused, and the path does not look left over to anyone.
+        // refused, and the path does not look left over to anyone. A host
+        // that got in line meanwhile is let go at once.
         ::shutdown(m_listening.Get(), SHUT_RD);
+        for (int late = -1; (late = ::accept4(m_listening.Get(), nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
+            ::close(late);
         return FileDescriptor(connection);
     }
 }
