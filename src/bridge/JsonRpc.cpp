@@ -132,7 +132,11 @@ Request ReadRequest(std::string_view line)
 {
     std::string outOfRange;
     const LineSurvey survey = Survey(line, outOfRange);
-    if (survey.Failed())
+    // Past the numbers out of range looked beyond, the line is taken as JSON
+    // and answered with the id found so far.
+    if (survey.Failed() && survey.OutOfRange() && outOfRange.empty())
+        outOfRange = survey.ErrorToken();
+    if (survey.Failed() && !survey.OutOfRange())
         throw ProtocolError(rpc::kParseError, "Parse error: the line is not JSON");
     const Json& surveyedId = survey.Id();
     if (survey.TooDeep())

@@ -73,6 +73,10 @@ TEST_F(BridgeTest, HostileLinesAreAnsweredAndTheNextLineIsServed)
          -32600, 0, "1e400"},
         {"a number out of range before the id",
          R"({"jsonrpc":"2.0","method":"call","params":{"args":[-1e400,2e999]},"id":25})", 25, -32600, 0, "-1e400"},
+        {"more numbers out of range than are looked past",
+         R"({"jsonrpc":"2.0","id":29,"method":"call","params":{"args":[1e400,1e400,1e400,1e400,1e400,1e400,)"
+         "1e400,1e400,1e400,1e400]}}",
+         29, -32600, 0, "1e400"},
         {"a NUL in the settings file's name",
          Call(26, "ProcessEvent", {2, {0, nullptr, "C:\\Programs\\FL200\\FL200.INI" + nul + ".bak"}}), 26, -32000, 5,
          "vData"},
