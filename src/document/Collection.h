@@ -82,6 +82,16 @@ public:
 
 protected:
     explicit OwningCollection(const char* name) : m_name(name) {}
+    // A deep copy: every member is copied.
+    OwningCollection(const OwningCollection& other) : m_name(other.m_name)
+    {
+        m_items.reserve(other.m_items.size());
+        for (const auto& item : other.m_items)
+            m_items.push_back(std::make_unique<T>(*item));
+    }
+    OwningCollection& operator=(const OwningCollection&) = delete;
+    OwningCollection(OwningCollection&&) = default;
+    OwningCollection& operator=(OwningCollection&&) = default;
 
     [[noreturn]] void ThrowIndexError(int32_t index) const
     {

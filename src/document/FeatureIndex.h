@@ -24,6 +24,8 @@ uint64_t BindingGeneration();
 // icon) as a binding change, so that no index keeps an icon that is gone.
 struct BindingChangeNotifier {
     BindingChangeNotifier() = default;  // a new owner binds nothing yet
+    // A copy binds icons of its own: no index may keep the old ones for it.
+    BindingChangeNotifier(const BindingChangeNotifier&) noexcept { NoteBindingChange(); }
     BindingChangeNotifier(BindingChangeNotifier&&) noexcept { NoteBindingChange(); }
     BindingChangeNotifier& operator=(BindingChangeNotifier&&) noexcept
     {
@@ -36,6 +38,13 @@ struct BindingChangeNotifier {
 
 class FeatureIndex {
 public:
+    FeatureIndex() = default;
+    // A copied show indexes its own icons: the copy starts unbuilt.
+    FeatureIndex(const FeatureIndex&) {}
+    FeatureIndex& operator=(const FeatureIndex&) = delete;
+    FeatureIndex(FeatureIndex&&) = default;
+    FeatureIndex& operator=(FeatureIndex&&) = default;
+
     // Calls update(icon) for each icon of the show that the report matches,
     // in show order, and returns how many there were. The feature's name
     // (S1D) and number (S6A(0)) are read once, and only when some icon is

@@ -17,7 +17,8 @@ public:
     static constexpr int32_t kButtonFaceColor = -2147483633;
 
     Icon() = default;
-    Icon(const Icon&) = delete;
+    // A deep copy, independent of the original.
+    Icon(const Icon&) = default;
     Icon& operator=(const Icon&) = delete;
     Icon(Icon&&) = default;
     Icon& operator=(Icon&&) = default;

@@ -24,7 +24,8 @@ public:
     };
 
     Slide() = default;
-    Slide(const Slide&) = delete;
+    // A deep copy, independent of the original.
+    Slide(const Slide&) = default;
     Slide& operator=(const Slide&) = delete;
     Slide(Slide&&) = default;
     Slide& operator=(Slide&&) = default;

@@ -16,7 +16,8 @@ namespace zel {
 class SlideShow {
 public:
     SlideShow() = default;
-    SlideShow(const SlideShow&) = delete;
+    // A deep copy, independent of the original.
+    SlideShow(const SlideShow&) = default;
     SlideShow& operator=(const SlideShow&) = delete;
     SlideShow(SlideShow&&) = default;
     SlideShow& operator=(SlideShow&&) = default;

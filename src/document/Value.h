@@ -21,7 +21,8 @@ class BlockWriter;
 class Value {
 public:
     Value() = default;
-    Value(const Value&) = delete;
+    // A deep copy, independent of the original.
+    Value(const Value&) = default;
     Value& operator=(const Value&) = delete;
     Value(Value&&) = default;
     Value& operator=(Value&&) = default;

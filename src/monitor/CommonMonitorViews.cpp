@@ -137,10 +137,10 @@ bool CommonMonitor::ComputeAverage()
         const auto newest = records.Item(1);
         m_averageLastTime = newest->Timestamp();
 
-        // The newest run gives the layout; every run of the sample adds its values.
-        auto average = std::make_unique<SlideShow>();
-        average->Initialize();
-        average->LoadFromFile(newest->Filename());
+        // The newest run gives the layout; every run of the sample adds its
+        // values. The layout is a copy of the newest show as the cache holds
+        // it, so the newest snapshot is read once.
+        auto average = std::make_unique<SlideShow>(m_snapshots.Load(newest->Filename()));
         average->InitializeSampleSet(m_sampleSize);
         // A file named twice is looked up once: a second look-up could load it
         // afresh and leave the first contributions dangling.

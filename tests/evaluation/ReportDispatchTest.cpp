@@ -78,6 +78,28 @@ TEST(ReportDispatch, UpdatesEveryIconBoundToTheFeatureOnEverySlide)
     EXPECT_EQ(byNumber.Values().Item(1).Tolerance(), 2);
 }
 
+TEST(ReportDispatch, ACopiedShowIsWhollyItsOwnAndIndexesItsOwnIcons)
+{
+    SlideShow original;
+    original.Initialize();
+    original.SetName("Flange");
+    Icon& hole = AddIcon(AddSlide(original), "Hole 1");
+    AddValue(hole, 2, 4);
+    ReportedData first(HoleReport("HOLE 1", 7));
+    ASSERT_EQ(Dispatch(original, first), 1);  // the original's index is built
+
+    const int16_t status = hole.Values().Item(1).Tolerance();
+    SlideShow copy(original);
+    EXPECT_EQ(copy.ToText(), original.ToText());
+    Icon& copiedHole = copy.Slides().Item(1).Icons().Item(1);
+    EXPECT_NE(&copiedHole, &hole);
+    ReportedData second(RowReport("ANPD:C", "HOLE 1", 2, {10.2, 10.0, 0.05, 0.05, 0.2}));
+    ASSERT_EQ(Dispatch(copy, second), 1);
+    EXPECT_EQ(copiedHole.Values().Item(1).Tolerance(), 3);
+    EXPECT_EQ(hole.Values().Item(1).Tolerance(), status) << "a report to the copy changes the original";
+    EXPECT_EQ(hole.Values().Item(1).DisplayText(), ".045");
+}
+
 TEST(ReportDispatch, FollowsBindingsThatChangeAfterTheFirstReport)
 {
     SlideShow show;
