@@ -48,6 +48,15 @@ int16_t StationTrendRuns()
     }
 }
 
+std::vector<std::shared_ptr<ZELHistoryLog>> CapabilityRuns(const ZELHistory& folder, const std::string& showName)
+{
+    const int16_t runs = StationTrendRuns();
+    auto records = RecentRunsNamed(folder, showName, runs);
+    if (runs <= 0 || records.size() < static_cast<size_t>(runs))
+        records.clear();
+    return records;
+}
+
 std::optional<std::string> LoadSnapshot(SlideShow& show, const std::string& file)
 {
     std::vector<MessageBoxRequest> boxes;

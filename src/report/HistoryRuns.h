@@ -37,6 +37,9 @@ std::vector<std::shared_ptr<ZELHistoryLog>> RecentRunsNamed(const ZELHistory& fo
 // ZelStation TrendRuns, 25 when it is missing or no number; 0 turns them off.
 inline constexpr int16_t kDefaultTrendRuns = 25;
 int16_t StationTrendRuns();
+// The runs a run report's capability page takes: the station's TrendRuns
+// newest runs of the show; none when the folder holds fewer or trends are off.
+std::vector<std::shared_ptr<ZELHistoryLog>> CapabilityRuns(const ZELHistory& folder, const std::string& showName);
 
 // Loads a snapshot into the initialized show; why it cannot be read, or none.
 // The boxes the loading shows are held back while it runs: shown afterwards
