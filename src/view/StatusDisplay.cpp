@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zel {
 
@@ -48,8 +49,9 @@ std::optional<double> ToleranceUse(const Value& value)
     const bool zone = value.Row() >= kFirstZoneRow && value.Row() <= kLastZoneRow;
     // A zone runs from 0 up: any deviation counts against its plus tolerance.
     const double bound = (zone || deviation >= 0) ? value.PlusTol() : value.MinusTol();
+    // No tolerance on that side: any deviation there is beyond it.
     if (bound == 0)
-        return deviation == 0 ? std::optional<double>(0.0) : std::nullopt;
+        return deviation == 0 ? 0.0 : std::numeric_limits<double>::infinity();
     return std::fabs(deviation / bound);
 }
 

@@ -27,8 +27,8 @@ StatusDisplay StationStatusDisplay();
 
 // How much of its tolerance the value's displayed deviation uses: 0 at the
 // nominal, 1 on a bound, more beyond it. None for a value that is no
-// classified deviation (column 4, status 1 to 3) with a number, or when the
-// tolerance on the deviation's side is 0.
+// classified deviation (column 4, status 1 to 3) with a number; infinity for
+// a deviation on a side without tolerance.
 std::optional<double> ToleranceUse(const Value& value);
 
 // Draws the status shape centred in `box`; nothing for status 0 or unknown.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace zel {
 namespace {
@@ -51,7 +52,8 @@ TEST(ToleranceUseTest, SharesOfTheToleranceOnTheDeviationsSide)
         {"as displayed: rounded to 3 decimals", 3, -0.05, 0.05, Variant(0.0104), true, 0.2},
         {"zone from 0 to the plus tolerance", 9, 0, 0.2, Variant(0.17), true, 0.85},
         {"no tolerance below, at the nominal", 3, 0, 0.054, Variant(0.0), true, 0.0},
-        {"no tolerance below, under it", 3, 0, 0.054, Variant(-0.004), true, std::nullopt},
+        {"no tolerance below, under it: beyond", 3, 0, 0.054, Variant(-0.004), true,
+         std::numeric_limits<double>::infinity()},
         {"no bounds", 3, -0.05, 0.05, Variant(0.01), false, std::nullopt},
         {"empty", 3, -0.05, 0.05, Variant(), true, std::nullopt},
         {"text", 3, -0.05, 0.05, Variant("n/a"), true, std::nullopt},
@@ -67,7 +69,9 @@ TEST(ToleranceUseTest, SharesOfTheToleranceOnTheDeviationsSide)
         value.SetColumn(c.column);
         const auto use = ToleranceUse(value);
         ASSERT_EQ(use.has_value(), c.use.has_value());
-        if (use) {
+        if (use && std::isinf(*c.use)) {
+            EXPECT_TRUE(std::isinf(*use));
+        } else if (use) {
             EXPECT_NEAR(*use, *c.use, 1e-12);
         }
     }
