@@ -125,10 +125,11 @@ void HistoryStatistics::AddRun(const std::vector<const Value*>& matched)
         const std::optional<double> number = value ? MeasuredNumber(*value) : std::nullopt;
         if (!figures.bounded && number && CarriesBounds(*value)) {
             figures.bounded = true;
-            figures.minusTol = value->MinusTol();
-            figures.plusTol = value->PlusTol();
-            figures.softMinusTol = value->SoftMinusTol();
-            figures.softPlusTol = value->SoftPlusTol();
+            // A report's minus tolerance of 0 arrives negated; -0 would print as "-0".
+            figures.minusTol = value->MinusTol() + 0.0;
+            figures.plusTol = value->PlusTol() + 0.0;
+            figures.softMinusTol = value->SoftMinusTol() + 0.0;
+            figures.softPlusTol = value->SoftPlusTol() + 0.0;
         }
         if (m_keepPoints) {
             figures.points.push_back(number);

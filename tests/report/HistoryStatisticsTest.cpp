@@ -124,6 +124,13 @@ TEST(HistoryStatisticsTest, BoundsComeFromTheNewestRunThatHasThem)
     EXPECT_EQ(value.lower, -0.04);
     EXPECT_EQ(value.upper, 0.06);
     EXPECT_EQ(value.points, (Points{0.03, 0.02, 0.01})) << "points run oldest first";
+
+    // A minus tolerance of 0 comes negated from the report; it is 0, not -0.
+    zel::SlideShow zone;
+    BuildRun(zone, "FL-200", 3, 4, {0.01}, true, -0.0, 0.054);
+    zel::HistoryStatistics zero{zel::ValueMatcher(zone)};
+    zero.AddRun(zone);
+    EXPECT_FALSE(std::signbit(*zero.Results().at(0).lower));
 }
 
 // A show of the slides A (the icon HOLE with row 3, the icon bound to
