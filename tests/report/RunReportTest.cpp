@@ -162,11 +162,12 @@ TEST_F(RunReportTest, CapabilityPageListsTheValuesThatAreNotCapableFirst)
         value.cpk = cpk;
         return value;
     };
+    zel::ValueStatistics unmeasured;
+    unmeasured.key = {"Front face", "UNMEASURED", 3, 0};
     zel::RunReportOptions options;
     // In the show's order: capable, not capable, no figures, the least capable.
     options.capability = zel::RunCapability{
-        {entry("CAPABLE", 2.5), entry("SHAKY", 1.2), zel::ValueStatistics{{"Front face", "UNMEASURED", 3, 0}},
-         entry("WORST", 0.8)},
+        {entry("CAPABLE", 2.5), entry("SHAKY", 1.2), unmeasured, entry("WORST", 0.8)},
         25};
     const PdfInfo info = Write(show, ExampleRun(), options);
     ASSERT_EQ(info.pages, 7) << "one page more than without";
