@@ -1,4 +1,4 @@
-// zelmon history list|file|folders|export: the inspection history from the
+// zelmon history list|file|folders|export|stats: the inspection history from the
 // command line. Folder problems the monitor would post to its host are printed on
 // standard error here.
 #include "Command.h"
@@ -12,9 +12,16 @@
 #include "platform/FileSystem.h"
 #include "platform/Regional.h"
 #include "platform/modStringRes.h"
+#include "report/AqdefExport.h"
 #include "report/HistoryExport.h"
+#include "report/HistoryRuns.h"
 #include "report/IsoDate.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <iomanip>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -94,10 +101,38 @@ struct ExportOptions {
     std::string directory;
     std::optional<std::string> output;  // unset: standard output
     zel::HistoryTimeRange range;
+    std::string format = "csv";
+    std::optional<int32_t> last;  // AQDEF only; unset: every run of the show
 };
 
 // Written, but some records were left out because their snapshots could not be read.
 constexpr int kSnapshotsSkipped = 3;
+
+void ReportSkipped(const std::vector<zel::SkippedSnapshot>& skipped)
+{
+    for (const auto& record : skipped)
+        std::cerr << "zelmon: record " << record.recordId << " skipped: its snapshot " << record.file
+                  << " cannot be read (" << record.reason << ")\n";
+}
+
+int ExportAqdef(const zel::ZELHistory& folder, const ExportOptions& options)
+{
+    const zel::AqdefExportResult file = zel::ExportHistoryAqdef(
+        folder, options.last.value_or(std::numeric_limits<int32_t>::max()), options.range);
+    ReportSkipped(file.skipped);
+    if (file.records == 0) {
+        std::cerr << "zelmon: no readable record of " << folder.Directory() << " to export\n";
+        return 1;
+    }
+    if (options.output) {
+        zel::fs::WriteFileAtomically(*options.output, file.text);
+        std::cout << options.output.value() << ": " << file.records << (file.records == 1 ? " run, " : " runs, ")
+                  << file.characteristics << (file.characteristics == 1 ? " characteristic\n" : " characteristics\n");
+    } else {
+        std::cout << file.text << std::flush;
+    }
+    return file.skipped.empty() ? 0 : kSnapshotsSkipped;
+}
 
 int Export(const ExportOptions& options)
 {
@@ -105,14 +140,18 @@ int Export(const ExportOptions& options)
         std::cerr << "zelmon: --from is after --to: no record can lie between them\n";
         return 2;
     }
+    if (options.last && options.format != "aqdef") {
+        std::cerr << "zelmon: --last applies to --format aqdef; the CSV table takes --from and --to\n";
+        return 2;
+    }
     StderrSink sink;
     zel::ZELHistory folder;
     if (!OpenFolder(folder, sink, options.directory, 0))
         return 1;
+    if (options.format == "aqdef")
+        return ExportAqdef(folder, options);
     const zel::HistoryExportResult table = zel::ExportHistory(folder, options.range);
-    for (const auto& skipped : table.skipped)
-        std::cerr << "zelmon: record " << skipped.recordId << " skipped: its snapshot " << skipped.file
-                  << " cannot be read (" << skipped.reason << ")\n";
+    ReportSkipped(table.skipped);
     if (options.output) {
         zel::fs::WriteFileAtomically(*options.output, table.csv);
         std::cout << options.output.value() << ": " << table.records << (table.records == 1 ? " record, " : " records, ")
@@ -121,6 +160,86 @@ int Export(const ExportOptions& options)
         std::cout << table.csv << std::flush;
     }
     return table.skipped.empty() ? 0 : kSnapshotsSkipped;
+}
+
+struct StatsOptions {
+    std::string directory;
+    int32_t last = 25;
+    bool json = false;
+};
+
+nlohmann::ordered_json OrNull(const std::optional<double>& number)
+{
+    return number ? nlohmann::ordered_json(*number) : nlohmann::ordered_json(nullptr);
+}
+
+std::string Fixed(const std::optional<double>& number, int decimals)
+{
+    if (!number)
+        return "-";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 15), *number);
+    return text;
+}
+
+void PrintJson(const std::vector<zel::ValueStatistics>& values)
+{
+    for (const auto& value : values) {
+        const nlohmann::ordered_json line = {
+            {"slide", value.key.slide}, {"icon", value.key.icon},     {"row", value.key.row},
+            {"column", value.key.column}, {"n", value.n},             {"mean", OrNull(value.mean)},
+            {"stdev", OrNull(value.stdev)}, {"min", OrNull(value.min)}, {"max", OrNull(value.max)},
+            {"lower", OrNull(value.lower)}, {"upper", OrNull(value.upper)}, {"cp", OrNull(value.cp)},
+            {"cpk", OrNull(value.cpk)},     {"warnings", value.warnings}, {"errors", value.errors}};
+        std::cout << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    }
+}
+
+// Columns as wide as their widest cell; text left, numbers right.
+void PrintTable(const std::vector<zel::ValueStatistics>& values)
+{
+    std::vector<std::vector<std::string>> rows = {
+        {"slide", "icon", "row", "col", "n", "mean", "stdev", "min", "max", "lower", "upper", "Cp", "Cpk", "warn", "err"}};
+    for (const auto& value : values) {
+        const int decimals = value.decimals;
+        rows.push_back({value.key.slide, value.key.icon, std::to_string(value.key.row),
+                        std::to_string(value.key.column), std::to_string(value.n), Fixed(value.mean, decimals + 1),
+                        Fixed(value.stdev, decimals + 1), Fixed(value.min, decimals), Fixed(value.max, decimals),
+                        Fixed(value.lower, decimals), Fixed(value.upper, decimals), Fixed(value.cp, 2),
+                        Fixed(value.cpk, 2), std::to_string(value.warnings), std::to_string(value.errors)});
+    }
+    std::vector<size_t> widths(rows.front().size(), 0);
+    for (const auto& row : rows)
+        for (size_t i = 0; i < row.size(); ++i)
+            widths[i] = std::max(widths[i], row[i].size());
+    for (const auto& row : rows) {
+        for (size_t i = 0; i < row.size(); ++i) {
+            const bool text = i < 2;
+            std::cout << (i ? "  " : "") << (text ? std::left : std::right)
+                      << std::setw(static_cast<int>(widths[i])) << row[i];
+        }
+        std::cout << std::right << '\n';
+    }
+}
+
+int Stats(const StatsOptions& options)
+{
+    StderrSink sink;
+    zel::ZELHistory folder;
+    if (!OpenFolder(folder, sink, options.directory, 0))
+        return 1;
+    const zel::FolderStatistics statistics =
+        zel::StatisticsOfRecentRuns(folder, options.last, zel::LoadingEachSnapshot());
+    ReportSkipped(statistics.skipped);
+    if (statistics.runs == 0) {
+        std::cerr << "zelmon: " << folder.Directory() << " holds no readable record\n";
+        return 1;
+    }
+    if (options.json)
+        PrintJson(statistics.values);
+    else
+        PrintTable(statistics.values);
+    return statistics.skipped.empty() ? 0 : kSnapshotsSkipped;
 }
 
 zelmon::ArgumentFormat<double> IsoDateBound(zel::DateBound bound)
@@ -162,17 +281,37 @@ void AddHistoryCommands(CLI::App& history)
     const auto [exportCommand, exported] = AddCommand(
         history, "export",
         "write the values of every record as CSV (RFC 4180, UTF-8, oldest record first, numbers with a point, "
-        "times in ISO 8601) for statistics tools; a record whose snapshot cannot be read is named on standard "
+        "times in ISO 8601) for statistics tools, or with --format aqdef the runs of the newest record's show "
+        "as an AQDEF file for SPC systems; a record whose snapshot cannot be read is named on standard "
         "error and left out, and the exit code is then 3",
         Export);
     exportCommand.add_option("DIR", exported.directory, folderHelp)->required();
-    AddOutputOption(exportCommand, exported.output, "the CSV file (default: standard output)");
+    AddOutputOption(exportCommand, exported.output, "the CSV or AQDEF file (default: standard output)");
+    exportCommand.add_option("--format", exported.format, "csv (default) or aqdef")
+        ->check(CLI::IsMember({"csv", "aqdef"}))
+        ->type_name("FORMAT");
+    AddParsedOption(exportCommand, "--last", exported.last,
+                    WholeNumber<int32_t>(1, std::numeric_limits<int16_t>::max()),
+                    "AQDEF: only the newest N runs of the show (default: all)")
+        ->type_name("N");
     AddParsedOption(exportCommand, "--from", exported.range.from, IsoDateBound(zel::DateBound::From),
                     "only records made at or after this local time")
         ->type_name("DATE");
     AddParsedOption(exportCommand, "--to", exported.range.to, IsoDateBound(zel::DateBound::To),
                     "only records made at or before this local time (a date alone: to its end)")
         ->type_name("DATE");
+
+    const auto [stats, statsOptions] = AddCommand(
+        history, "stats",
+        "statistics of every value over the newest runs of the newest record's show: n, mean, sample standard "
+        "deviation, min, max, the bounds, Cp, Cpk and the warnings and errors among the readings; a record "
+        "whose snapshot cannot be read is named on standard error and left out, and the exit code is then 3",
+        Stats);
+    stats.add_option("DIR", statsOptions.directory, folderHelp)->required();
+    AddParsedOption(stats, "--last", statsOptions.last, WholeNumber<int32_t>(1, std::numeric_limits<int16_t>::max()),
+                    "how many of the newest runs of the show (default 25)")
+        ->type_name("N");
+    stats.add_flag("--json", statsOptions.json, "one JSON object a line, numbers unrounded, null where none");
 }
 
 } // namespace zelmon

@@ -182,6 +182,7 @@ int Render(const RenderOptions& options)
     if (options.colors)
         ApplyColors(area.View(), *options.colors);
     area.View().SetIconScale(options.iconScale.value_or(zel::IconScale::FromStation()));
+    area.View().SetDisplay(zel::StationStatusDisplay());
 
     const std::filesystem::path output(options.output);
     if (options.all)

@@ -11,6 +11,7 @@
 #include "graphics/GraphicsComponents.h"
 #include "history/LocalClock.h"
 #include "history/ZELHistory.h"
+#include "report/HistoryRuns.h"
 #include "platform/FileSystem.h"
 #include "report/RunReport.h"
 
@@ -69,7 +70,8 @@ void LoadShow(zel::SlideShow& show, const std::string& file)
 
 // The record's snapshot and what the record says about its run; false when
 // the folder or the record cannot be found (said why on standard error).
-bool LoadRecord(zel::SlideShow& show, zel::RunFacts& run, const std::string& directory, int16_t id)
+bool LoadRecord(zel::SlideShow& show, zel::RunFacts& run, std::optional<zel::RunCapability>& capability,
+                const std::string& directory, int16_t id)
 {
     StderrSink sink;
     zel::ZELHistory folder;
@@ -82,6 +84,10 @@ bool LoadRecord(zel::SlideShow& show, zel::RunFacts& run, const std::string& dir
             continue;
         LoadShow(show, record->Filename());
         run = zel::RecordedRun(folder, *record);
+        if (const auto runs = zel::CapabilityRuns(folder, show.Name()); !runs.empty()) {
+            zel::FolderStatistics statistics = zel::StatisticsOfRuns(runs, zel::LoadingEachSnapshot());
+            capability = zel::RunCapability{std::move(statistics.values), statistics.runs};
+        }
         return true;
     }
     std::cerr << "zelmon: the history folder " << folder.Directory() << " has no record " << id << "\n";
@@ -93,8 +99,9 @@ int Report(const ReportOptions& options)
     // Read first: a show that cannot be read stops before any window exists.
     zel::SlideShow show;
     zel::RunFacts run;
+    std::optional<zel::RunCapability> capability;
     if (options.history) {
-        if (!LoadRecord(show, run, *options.history, *options.record))
+        if (!LoadRecord(show, run, capability, *options.history, *options.record))
             return 1;
     } else {
         LoadShow(show, *options.show);
@@ -109,6 +116,8 @@ int Report(const ReportOptions& options)
 
     zel::RunReportOptions report;
     report.paper = options.paper.value_or(zel::DefaultPaperSize());
+    report.display = zel::StationStatusDisplay();
+    report.capability = std::move(capability);
     const int pages = zel::WriteRunReport(show, run, report, options.output);
     std::cout << options.output << ": " << pages << (pages == 1 ? " page" : " pages") << "\n";
     return 0;

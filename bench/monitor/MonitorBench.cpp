@@ -191,11 +191,47 @@ void BM_EndAveragingFifty(benchmark::State& state)
     station.Restart();
 }
 
+// An icon pressed with 25 runs of the large show in the history: the trend
+// window opened by a monitor that has read none of them yet (each snapshot
+// loaded once), and opened again on another icon (the snapshots kept).
+void BM_OpenTrendWindow(benchmark::State& state)
+{
+    const bool warm = state.range(0) != 0;
+    Station& station = TheStation();
+    Set("ZelStation", "HistoryMaxParts", "30");
+    station.Restart();
+    for (int i = 0; i < 25; ++i) {
+        station.Start();
+        station.End();
+    }
+    int icon = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!warm) {
+            station.Restart();
+            station.Start();
+        }
+        zel::CommonMonitor& controller = *station.monitor->Controller();
+        const zel::Slide& slide = controller.ShownDocument()->ActiveSlide();
+        const zel::Icon& pressed = slide.Icons().Item(1 + icon++ % slide.Icons().Count());
+        state.ResumeTiming();
+        controller.IconPressed(pressed);
+    }
+    QWidget* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "frmTrend" && widget->isVisible())
+            window = widget;
+    state.counters["window_shown"] = window ? 1 : 0;
+    Set("ZelStation", "HistoryMaxParts", "");
+    station.Restart();
+}
+
 BENCHMARK(BM_ReportToRepaintedIcon)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartToFirstSlidePainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EndFilingTheRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnapshotLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EndAveragingFifty)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenTrendWindow)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "platform/Regional.h"
 #include "platform/modStringRes.h"
 #include "report/HistoryExport.h"
+#include "report/HistoryRuns.h"
 #include "report/RunReport.h"
 #include "scenario/ScenarioInspectionData.h"
 #include "scenario/ScenarioReader.h"
@@ -163,8 +164,77 @@ void BM_ExportOf1000Runs(benchmark::State& state)
     state.counters["peak_MB"] = PeakResidentMegabytes();
 }
 
+// History.log of 1,000 runs of the large show, a minute apart, newest first,
+// every record naming the same snapshot: the file cache holds one file, as
+// it would hold the same bytes of a thousand files read twice.
+void WriteLargeHistory(const stdfs::path& folder, int records)
+{
+    stdfs::create_directories(folder);
+    const stdfs::path snapshot = folder / "Large.Log";
+    zel::SlideShow show = zelbench::LargeShow();
+    std::ofstream(snapshot, std::ios::binary) << show.ToBinary();
+    std::string text = "BLOCK History\r\n";
+    for (int id = records; id >= 1; --id)
+        text += "\tBLOCK Log\r\n\t\tID=" + std::to_string(id) + "\r\n\t\tNAME=" + show.Name() +
+                "\r\n\t\tSTATUS=OK\r\n\t\tFILE=" + snapshot.string() + "\r\n\t\tTOLERANCE=1\r\n\t\tTIMESTAMP=" +
+                zel::Regional::Current().FormatGeneralDate(45400 + id / 1440.0) + "\r\n\tEND\r\n";
+    text += "END\r\n";
+    zel::fs::WriteFileAtomically((folder / "History.log").string(), text);
+}
+
+struct LargeHistory {
+    BenchFolder folder;
+    QuietSink sink;
+    zel::ZELHistory history;
+    bool opened = false;
+    LargeHistory()
+    {
+        WriteLargeHistory(folder.Path("history"), 1000);
+        int16_t maximum = 1000;
+        opened = history.Initialize(sink, folder.Path("history").string(), "", maximum);
+    }
+};
+
+// The unit `history stats` is measured against: the 1,000 snapshots loaded once each.
+void BM_Load1000SnapshotsOfTheLargeShow(benchmark::State& state)
+{
+    LargeHistory large;
+    if (!large.opened) {
+        state.SkipWithError("the history folder cannot be opened");
+        return;
+    }
+    const auto records = zel::RecentRunsOfShow(large.history, 1000);
+    for (auto _ : state) {
+        const zel::SnapshotLoader load = zel::LoadingEachSnapshot();
+        for (const auto& record : records)
+            benchmark::DoNotOptimize(load(record->Filename()).Slides().Count());
+    }
+    state.counters["runs"] = static_cast<double>(records.size());
+}
+
+// zelmon history stats --last 1000: the statistics of the 40,000 values over 1,000 runs.
+void BM_HistoryStatsOf1000RunsOfTheLargeShow(benchmark::State& state)
+{
+    LargeHistory large;
+    if (!large.opened) {
+        state.SkipWithError("the history folder cannot be opened");
+        return;
+    }
+    size_t values = 0;
+    for (auto _ : state) {
+        const zel::FolderStatistics statistics =
+            zel::StatisticsOfRecentRuns(large.history, 1000, zel::LoadingEachSnapshot());
+        values = statistics.values.size();
+        benchmark::DoNotOptimize(statistics.runs);
+    }
+    state.counters["values"] = static_cast<double>(values);
+    state.counters["peak_MB"] = PeakResidentMegabytes();
+}
+
 BENCHMARK(BM_ReportOfTheLargeShow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportOf1000Runs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load1000SnapshotsOfTheLargeShow)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HistoryStatsOf1000RunsOfTheLargeShow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "monitor/HistoryWindows.h"
 #include "monitor/MonitorOwner.h"
 #include "monitor/MonitorWindow.h"
+#include "monitor/TrendFollower.h"
 
 #include "controls/CommandButton.h"
 #include "controls/FormUtilities.h"
@@ -19,12 +20,14 @@
 #include "platform/RegEntry.h"
 #include "platform/modStringRes.h"
 #include "platform/modUtilities.h"
+#include "report/HistoryRuns.h"
 #include "report/RunReportQueue.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <array>
 
 namespace zel {
 
@@ -124,7 +127,23 @@ void CommonMonitor::Initialize(MonitorOwner& obj, const std::string& sKey, const
     m_slideView = std::make_unique<SlideView>();
     m_slideView->Initialize(window, *window.picSlideView, window.imlSymbols, window.ilTypes);
     m_slideView->SetLocked(true);
+    m_slideView->SetDisplay(StationStatusDisplay());
     m_printer.LoadPrinterSettings();
+    FollowTrends(window);
+}
+
+void CommonMonitor::FollowTrends(MonitorWindow& window)
+{
+    if (m_trend)
+        RemoveObserver(*m_trend);
+    m_trend.reset();
+    const int16_t runs = StationTrendRuns();
+    if (runs <= 0)
+        return;  // the press on an icon stays without effect
+    m_trend = std::make_unique<TrendFollower>(
+        window, runs, [this] { return m_currentHistory.get(); },
+        [this] { return std::array{StatusColor(0), StatusColor(1), StatusColor(2), StatusColor(3)}; });
+    AddObserver(*m_trend);
 }
 
 void CommonMonitor::BuildPlaceholderShow()

@@ -34,6 +34,7 @@ class MonitorOwner;
 class MonitorWindow;
 class PictureBox;
 class RunReportQueue;
+class TrendFollower;
 class ZELHistory;
 class ZELHistoryLog;
 
@@ -150,6 +151,8 @@ private:
     // The record filed, or null when the history did not take the run.
     std::shared_ptr<ZELHistoryLog> FileRun(int16_t tolerance);
     void TellObservers(const std::function<void(MonitorObserver&)>& call);
+    // The trend window on a pressed icon, when the station's TrendRuns asks for one.
+    void FollowTrends(MonitorWindow& window);
     // The PDF of the filed run, when the station asks for one (ReportDirectory).
     void ReportFiledRun(const ZELHistoryLog& record);
     void ShowActiveHeader();
@@ -168,6 +171,7 @@ private:
     MonitorOwner* m_monitor = nullptr;
     std::vector<MonitorObserver*> m_observers;
     std::unique_ptr<MonitorWindow> m_window;
+    std::unique_ptr<TrendFollower> m_trend;  // after the window: goes first, with its window
     std::unique_ptr<SlideShow> m_activeShow;
     std::unique_ptr<SlideShow> m_historyShow;
     std::unique_ptr<SlideShow> m_averageShow;

@@ -21,6 +21,31 @@ Json Slide(const QWidget& window)
             {"count", window.property("slideCount").toInt()}};
 }
 
+// A figure a control offers the trace: an invalid value is null.
+Json TraceValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return nullptr;
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return value.toLongLong();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble();
+    case QMetaType::QVariantList: {
+        Json list = Json::array();
+        for (const QVariant& item : value.toList())
+            list.push_back(TraceValue(item));
+        return list;
+    }
+    default:
+        return value.toString().toStdString();
+    }
+}
+
 } // namespace
 
 Json TraceControl(const QWidget& control)
@@ -37,6 +62,10 @@ Json TraceControl(const QWidget& control)
     traced["visible"] = !control.isHidden();
     if (const QVariant color = control.property("BackColor"); color.isValid())
         traced["color"] = color.toInt();
+    // Figures a drawn control shows (a chart's points), by name.
+    const QVariantMap fields = control.property("traceFields").toMap();
+    for (auto field = fields.cbegin(); field != fields.cend(); ++field)
+        traced[field.key().toStdString()] = TraceValue(field.value());
     return traced;
 }
 

@@ -19,7 +19,8 @@ Json TraceWindow(const QWidget& window);
 // One control: "text" for buttons and labels, "checked" for buttons that
 // can be checked, "enabled" and "visible" (the control's own settings, which
 // a hidden window keeps), "color" where the control has a background colour
-// (the stored colour value, red in the low byte).
+// (the stored colour value, red in the low byte), and the figures a drawn
+// control offers in its "traceFields" property (a map of name to value).
 Json TraceControl(const QWidget& control);
 // The trace line of the windows after scenario line `line`.
 Json TraceLine(int line, const std::vector<QWidget*>& windows);

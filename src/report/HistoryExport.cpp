@@ -3,9 +3,9 @@
 #include "document/SlideShow.h"
 #include "history/ZELHistory.h"
 #include "platform/Error.h"
-#include "platform/MessageBox.h"
 #include "platform/Regional.h"
 #include "report/CsvWriter.h"
+#include "report/HistoryRuns.h"
 #include "report/IsoDate.h"
 #include "report/ShowValues.h"
 
@@ -47,31 +47,6 @@ int64_t WriteRecord(CsvWriter& csv, const ZELHistoryLog& record, const SlideShow
         ++rows;
     }
     return rows;
-}
-
-// Loads a snapshot; why it cannot be read, or none. The boxes the loading
-// shows are held back while it runs: shown afterwards when it succeeded (a
-// warning about the file), dropped when it failed, as the reason says it all.
-std::optional<std::string> LoadSnapshot(SlideShow& show, const std::string& file)
-{
-    std::vector<MessageBoxRequest> boxes;
-    std::optional<std::string> failure;
-    {
-        const RecordingMessageBox held;
-        show.Initialize();
-        try {
-            show.LoadFromFile(file);
-        } catch (const Error& error) {
-            failure = error.Report();
-        } catch (const std::exception& error) {
-            failure = error.what();
-        }
-        boxes = held.Requests();
-    }
-    if (!failure)
-        for (const MessageBoxRequest& box : boxes)
-            ShowMessageBox(box.text, box.title, box.icon, box.buttons);
-    return failure;
 }
 
 } // namespace

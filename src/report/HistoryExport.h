@@ -4,6 +4,8 @@
 // the report cell, the reading as a number, its display text and its status.
 #pragma once
 
+#include "report/HistoryRuns.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,13 +21,6 @@ struct HistoryTimeRange {
     std::optional<double> from;
     std::optional<double> to;
     bool Contains(double timestamp) const;
-};
-
-// A record whose snapshot could not be read: left out of the table.
-struct SkippedSnapshot {
-    int16_t recordId = 0;
-    std::string file;
-    std::string reason;
 };
 
 struct HistoryExportResult {

@@ -42,5 +42,16 @@ constexpr int32_t kNoValues = 30431;
 constexpr int32_t kValuesContinued = 30432;
 constexpr int32_t kFolderMissing = 30433;  // %0% folder
 constexpr int32_t kCannotWrite = 30434;    // %0% file, %1% reason
+constexpr int32_t kCapabilityTitle = 30435;  // %0% runs
+constexpr int32_t kCapabilityContinued = 30436;
+constexpr int32_t kCapabilityN = 30437;
+constexpr int32_t kCapabilityMean = 30438;
+constexpr int32_t kCapabilityStdev = 30439;
+constexpr int32_t kCapabilityLower = 30440;
+constexpr int32_t kCapabilityUpper = 30441;
+constexpr int32_t kCapabilityCp = 30442;
+constexpr int32_t kCapabilityCpk = 30443;
+constexpr int32_t kCapabilityOrder = 30444;
+constexpr int32_t kCapabilityHeader = 30445;
 
 } // namespace zel::res

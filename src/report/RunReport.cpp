@@ -6,6 +6,7 @@
 #include "platform/ErrorNumbers.h"
 #include "platform/FileSystem.h"
 #include "platform/Regional.h"
+#include "report/CapabilityTable.h"
 #include "report/ReportPage.h"
 #include "report/ReportStrings.h"
 #include "report/ShowValues.h"
@@ -48,10 +49,14 @@ class ReportPages {
 public:
     ReportPages(const SlideShow& show, const RunFacts& run, const RunReportOptions& options, QPdfWriter& pdf)
         : m_show(show), m_page(options.paper, pdf),
-          m_slides(InchesOf(m_page.Body(QPageLayout::Landscape)), options.colors),
+          m_slides(InchesOf(m_page.Body(QPageLayout::Landscape)), options.colors, options.display),
           m_summary(show, run, options, m_page, m_slides.AspectRatio()), m_table(show, options.colors, m_page),
           m_pageCount(m_summary.PageCount() + show.Slides().Count() + m_table.PageCount())
     {
+        if (options.capability) {
+            m_capability.emplace(options.capability->values, options.capability->runs, options.colors, m_page);
+            m_pageCount += m_capability->PageCount();
+        }
         m_texts.headerLeft = ReportTitle(show);
         QStringList footer;
         if (run.time)
@@ -78,9 +83,12 @@ public:
             Start(painter, pdf, index, QPageLayout::Landscape,
                   ResText(res::kSlideOfSlides, {std::to_string(number), std::to_string(slideCount)}));
             m_slides.Draw(m_show.Slides().Item(number), painter, m_page.Body(QPageLayout::Landscape));
-        } else {
+        } else if (const int tablePage = index - summaryPages - slideCount; tablePage < m_table.PageCount()) {
             Start(painter, pdf, index, QPageLayout::Portrait, ResText(res::kValuesTitle));
-            m_table.Draw(painter, index - summaryPages - slideCount);
+            m_table.Draw(painter, tablePage);
+        } else {
+            Start(painter, pdf, index, QPageLayout::Portrait, ResText(res::kCapabilityHeader));
+            m_capability->Draw(painter, tablePage - m_table.PageCount());
         }
     }
 
@@ -108,6 +116,7 @@ private:
     detail::SlidePainter m_slides;
     detail::SummaryPages m_summary;
     detail::ValuesTable m_table;
+    std::optional<detail::CapabilityTable> m_capability;
     detail::PageTexts m_texts;
     int m_pageCount;
 };

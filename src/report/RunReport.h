@@ -1,10 +1,12 @@
 // The printable record of one inspection run: a PDF with a first page
 // (show, time, station, the run's result, counts of values per status and a
 // small picture of every slide), one page per slide drawn exactly as the
-// monitor's slide area draws it, and a table of every value with its status.
+// monitor's slide area draws it, a table of every value with its status, and
+// when the history holds enough runs, the capability of every value.
 // Texts come from the resource catalogs of the current language.
 #pragma once
 
+#include "report/HistoryStatistics.h"
 #include "view/SlideView.h"
 
 #include <cstdint>
@@ -53,9 +55,18 @@ struct RunFacts {
 // ID and the folder's title (its directory when it has none); no station.
 RunFacts RecordedRun(const ZELHistory& folder, const ZELHistoryLog& record);
 
+// How capable the process is: the statistics of the show's values over the
+// last `runs` runs of its history folder.
+struct RunCapability {
+    std::vector<ValueStatistics> values;
+    int32_t runs = 0;
+};
+
 struct RunReportOptions {
     PaperSize paper = PaperSize::A4;
     StatusColors colors;
+    StatusDisplay display;  // status marks and tolerance bars on the slides
+    std::optional<RunCapability> capability;  // pages after the values table
 };
 
 // Writes the report of the evaluated show to pdfPath (a host path; the file

@@ -8,6 +8,7 @@
 #include "platform/FileSystem.h"
 #include "platform/modStringRes.h"
 #include "platform/modUtilities.h"
+#include "report/HistoryRuns.h"
 #include "report/IsoDate.h"
 #include "report/ReportStrings.h"
 
@@ -52,6 +53,9 @@ public:
         m_run.station = QSysInfo::machineHostName().toStdString();
         m_options.paper = DefaultPaperSize();
         m_options.colors = colors;
+        m_options.display = StationStatusDisplay();
+        // The capability page needs the show's last runs; they are read when the writing starts.
+        m_trendRuns = CapabilityRuns(folder, show.Name());
     }
 
     // Writes the next page (the first call opens the file); returns whether
@@ -89,6 +93,11 @@ private:
         m_show.Initialize();
         m_show.LoadFromBytes(m_showBytes, m_showName);
         m_showBytes.clear();
+        if (!m_trendRuns.empty()) {
+            FolderStatistics statistics = StatisticsOfRuns(m_trendRuns, LoadingEachSnapshot());
+            m_trendRuns.clear();
+            m_options.capability = RunCapability{std::move(statistics.values), statistics.runs};
+        }
         m_writer = std::make_unique<RunReportWriter>(m_show, m_run, m_options, FreePath());
     }
 
@@ -107,6 +116,7 @@ private:
     std::string m_directory;
     RunFacts m_run;
     RunReportOptions m_options;
+    std::vector<std::shared_ptr<ZELHistoryLog>> m_trendRuns;  // newest first; none: no capability page
     SlideShow m_show;                           // loaded from m_showBytes when the writing starts
     std::unique_ptr<RunReportWriter> m_writer;  // after the show it draws, so that it goes first
 };

@@ -26,7 +26,7 @@ void StyleAsMonitor(PictureBox& host)
 
 } // namespace
 
-SlidePainter::SlidePainter(QSizeF paperInches, const StatusColors& colors)
+SlidePainter::SlidePainter(QSizeF paperInches, const StatusColors& colors, const StatusDisplay& display)
 {
     PictureBox& host = m_area.Host();
     StyleAsMonitor(host);
@@ -38,6 +38,7 @@ SlidePainter::SlidePainter(QSizeF paperInches, const StatusColors& colors)
     view.SetColorOK(colors.ok);
     view.SetColorWarning(colors.warning);
     view.SetColorError(colors.error);
+    view.SetDisplay(display);
 }
 
 double SlidePainter::AspectRatio() const

@@ -24,7 +24,7 @@ public:
     // The slide area gets the size `paperInches` has on a screen of the
     // host's resolution, so that a slide drawn at full size on paper keeps
     // the sizes the monitor gives it in twips.
-    SlidePainter(QSizeF paperInches, const StatusColors& colors);
+    SlidePainter(QSizeF paperInches, const StatusColors& colors, const StatusDisplay& display = {});
 
     QSize HostPixels() const { return m_hostPixels; }
     // Width over height of the slide area.

@@ -6,8 +6,8 @@
 
 #include "report/ReportPage.h"
 #include "report/ShowValues.h"
+#include "report/TableGrid.h"
 
-#include <QFont>
 #include <QString>
 
 #include <array>
@@ -30,26 +30,13 @@ public:
     void Draw(QPainter& painter, int index) const;
 
 private:
-    int RowsPerPage() const;
-    QRectF Cell(size_t column, double top) const;
-    void DrawHeader(QPainter& painter, double top) const;
-    void DrawRow(QPainter& painter, const ShowValue& entry, double top, bool shaded) const;
+    void DrawRow(QPainter& painter, const ShowValue& entry, double top) const;
     // "4 Deviation": the report column and what it holds.
     const QString& ColumnText(const Value& value) const;
 
     std::vector<ShowValue> m_values;
     StatusColors m_colors;
-    const ReportPage& m_page;
-    QRectF m_body;
-    QFont m_titleFont;
-    QFont m_headerFont;
-    QFont m_textFont;
-    TextMeasure m_headerMeasure;
-    TextMeasure m_textMeasure;
-    double m_titleHeight;
-    double m_rowHeight;
-    double m_padding;
-    std::vector<double> m_edges;  // left edge of every column, then the table's right edge
+    TableGrid m_grid;
     // Texts every row repeats, looked up once.
     std::array<QString, 4> m_statusTexts;
     std::array<QString, 6> m_columnTexts;

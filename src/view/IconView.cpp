@@ -16,6 +16,8 @@ namespace zel {
 
 namespace {
 
+constexpr int kBarStrip = 4;  // pixels under a value line for its tolerance bar: 3 of bar, 1 of gap
+
 const QColor kFrameLight(224, 224, 224);
 const QColor kBevelShadow(128, 128, 128);
 constexpr int kMinimumLineHeight = 16;
@@ -133,8 +135,11 @@ void IconView::SizeView()
         height = RoundHalfEven((m_lineHeight + 6) * tpp.y);
     } else {
         const QRect digits = MeasureText(std::string(static_cast<size_t>(m_icon->DisplayDigits()), '0'));
-        width = std::max(width, RoundHalfEven((digits.width() + 42) * tpp.x));
-        m_lineHeight = std::max(digits.height(), kMinimumLineHeight);
+        // A tolerance bar gets its own strip under the number, clear of the digits.
+        m_lineHeight = std::max(digits.height(), kMinimumLineHeight) + (m_slideView->Display().bars ? kBarStrip : 0);
+        // A status mark takes a square of the line's height beside the number.
+        const int markWidth = m_slideView->Display().marks ? m_lineHeight : 0;
+        width = std::max(width, RoundHalfEven((digits.width() + 42 + markWidth) * tpp.x));
         height = RoundHalfEven((m_lineHeight * (valueCount + 1) + 8) * tpp.y);
     }
     m_storedSize = QSize(RoundHalfEven(width / tpp.x), RoundHalfEven(height / tpp.y));
@@ -211,8 +216,17 @@ void IconView::Paint(QPainter& painter)
             // A text wider than the field starts at the left and is cut at the right.
             const Qt::Alignment horizontal =
                 text.size() > m_icon->DisplayDigits() ? Qt::AlignLeft : Qt::AlignRight;
+            const StatusDisplay& display = m_slideView->Display();
+            const int textRight = display.marks ? w - 6 - lh : w - 6;
             painter.setPen(Qt::black);
-            painter.drawText(QRect(QPoint(38, y), QPoint(w - 6, y + lh - 1)), horizontal | Qt::AlignTop, text);
+            painter.drawText(QRect(QPoint(38, y), QPoint(textRight, y + lh - 1)), horizontal | Qt::AlignTop, text);
+            if (display.marks)
+                DrawStatusMark(painter, QRect(w - 4 - lh, y, lh, lh), value.Tolerance());
+            if (display.bars) {
+                if (const auto use = ToleranceUse(value))
+                    DrawToleranceBar(painter, QRect(QPoint(38, y + lh - kBarStrip), QPoint(textRight, y + lh - 2)), *use,
+                                     ToQColor(m_slideView->ColorError()));
+            }
             y += lh;
         }
     }

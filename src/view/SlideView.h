@@ -12,6 +12,7 @@
 #include "view/IconViewCollection.h"
 #include "view/ImageList.h"
 #include "view/SlideGeometry.h"
+#include "view/StatusDisplay.h"
 
 #include <QPointer>
 
@@ -82,6 +83,11 @@ public:
     void SetColorError(int32_t color) { m_colorError = color; }
     // The colour of a tolerance status: 1 OK, 2 warning, 3 error, anything else empty.
     int32_t StatusColor(int16_t status) const;
+
+    // Status marks and tolerance bars in the value lines; set before the
+    // slide is shown, as they change the icons' widths.
+    const StatusDisplay& Display() const { return m_display; }
+    void SetDisplay(const StatusDisplay& display) { m_display = display; }
 
     // The monitor locks the view at once and never unlocks it: icons stay
     // where their positions put them and presses are only reported.
@@ -161,6 +167,7 @@ private:
     int32_t m_colorEmpty = kDefaultColorEmpty;
     zel::IconScale m_iconScale;
     double m_iconFactor = 1;
+    StatusDisplay m_display;
 };
 
 } // namespace zel

@@ -145,6 +145,44 @@ TEST_F(RunReportTest, ExampleRunReadsAsTheRunWent)
     }
 }
 
+TEST_F(RunReportTest, CapabilityPageListsTheValuesThatAreNotCapableFirst)
+{
+    ZEL_REQUIRE_PDF_TOOLS();
+    zel::SlideShow show;
+    LoadEvaluatedExample(show);
+    const auto entry = [](const char* icon, double cpk) {
+        zel::ValueStatistics value;
+        value.key = {"Front face", icon, 3, 4};
+        value.n = 25;
+        value.mean = 0.01;
+        value.stdev = 0.002;
+        value.lower = -0.05;
+        value.upper = 0.05;
+        value.cp = cpk + 1;
+        value.cpk = cpk;
+        return value;
+    };
+    zel::ValueStatistics unmeasured;
+    unmeasured.key = {"Front face", "UNMEASURED", 3, 0};
+    zel::RunReportOptions options;
+    // In the show's order: capable, not capable, no figures, the least capable.
+    options.capability = zel::RunCapability{
+        {entry("CAPABLE", 2.5), entry("SHAKY", 1.2), unmeasured, entry("WORST", 0.8)},
+        25};
+    const PdfInfo info = Write(show, ExampleRun(), options);
+    ASSERT_EQ(info.pages, 7) << "one page more than without";
+    const std::vector<std::string> lines = Lines(PdfPageText(pdf, 7));
+    std::vector<std::string> order;
+    for (const std::string& line : lines)
+        for (const char* icon : {"CAPABLE", "SHAKY", "UNMEASURED", "WORST"})
+            if (line.find(icon) != std::string::npos)
+                order.push_back(icon);
+    EXPECT_EQ(order, (std::vector<std::string>{"WORST", "SHAKY", "CAPABLE", "UNMEASURED"}));
+    const std::string text = Squeezed(PdfPageText(pdf, 7));
+    EXPECT_NE(text.find("Process capability over the last 25 runs"), std::string::npos) << text;
+    EXPECT_NE(text.find("0.80"), std::string::npos) << text;
+}
+
 TEST_F(RunReportTest, SlidePageShowsEachValueInItsStatusColourWhereTheMonitorDrawsIt)
 {
     ZEL_REQUIRE_PDF_TOOLS();

@@ -1,0 +1,123 @@
+// How the values of one show behaved over the runs of a history folder: the
+// values of each run's show are matched to those of a layout show (the
+// newest run's) by slide name, icon, row and column, and each gives the
+// figures a quality engineer reads: mean, sample standard deviation, range,
+// the bounds, Cp and Cpk, how many readings were warnings or errors, and the
+// run rules that point at drift. Pure computation: the caller loads the shows.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zel {
+
+class Icon;
+class Slide;
+class SlideShow;
+class Value;
+
+// Where a value sits in its show, as every run of the show has it.
+struct ValueKey {
+    std::string slide;
+    std::string icon;  // the feature name, or "#" and the sequence number
+    int16_t row = 0;
+    int16_t column = 0;
+    bool operator==(const ValueKey&) const = default;
+};
+
+// The "DA" values of a layout show, found again in the show of another run.
+class ValueMatcher {
+public:
+    // Every "DA" value of the show, in slide, icon and value order.
+    explicit ValueMatcher(const SlideShow& layout);
+    // The "DA" values of one icon of the slide.
+    ValueMatcher(const Slide& slide, const Icon& icon);
+
+    size_t Size() const { return m_keys.size(); }
+    const std::vector<ValueKey>& Keys() const { return m_keys; }
+    // Decimals the layout shows the value with.
+    int16_t Decimals(size_t index) const { return m_decimals[index]; }
+
+    // For every layout value, the value of `show` under the same key, or null.
+    // A key the show repeats pairs its first occurrence with the layout's
+    // first, its second with the second, and so on.
+    std::vector<const Value*> Match(const SlideShow& show) const;
+
+private:
+    void Add(const Slide& slide, const Icon& icon);
+
+    struct Cell {
+        int16_t row;
+        int16_t column;
+        size_t index;
+    };
+    std::vector<ValueKey> m_keys;
+    std::vector<int16_t> m_decimals;
+    // Slide name, then icon label, then the values' cells.
+    std::unordered_map<std::string, std::unordered_map<std::string, std::vector<Cell>>> m_index;
+};
+
+struct ValueStatistics {
+    ValueKey key;
+    int16_t decimals = 3;
+    int32_t n = 0;  // runs with a number
+    std::optional<double> mean, stdev, min, max;
+    std::optional<double> lower, upper;  // the bounds, none where the value has none on that side
+    std::optional<double> warnLower, warnUpper;  // where the warning zone begins, with the bounds
+    std::optional<double> cp, cpk;
+    int32_t warnings = 0;  // of the n readings, status 2
+    int32_t errors = 0;    // of the n readings, status 3
+    // Only when asked for: one point per run, oldest first (none where the
+    // run had no number), and its status.
+    std::vector<std::optional<double>> points;
+    std::vector<int16_t> statuses;
+};
+
+class HistoryStatistics {
+public:
+    explicit HistoryStatistics(ValueMatcher matcher, bool keepPoints = false);
+
+    const ValueMatcher& Matcher() const { return m_matcher; }
+    // Adds one run, newest first: the bounds come from the newest run whose
+    // value carries them, as the average takes them: a deviation (column 4)
+    // classified against them, with a number.
+    void AddRun(const SlideShow& show);
+    // The same with the run's values matched already (Matcher().Match).
+    void AddRun(const std::vector<const Value*>& matched);
+    int32_t Runs() const { return m_runs; }
+
+    // One entry per layout value, in layout order.
+    std::vector<ValueStatistics> Results() const;
+
+private:
+    struct Accumulator {
+        int32_t n = 0;
+        double mean = 0;
+        double squares = 0;  // sum of squared distances from the mean (Welford)
+        double min = 0, max = 0;
+        int32_t warnings = 0, errors = 0;
+        bool bounded = false;
+        double minusTol = 0, plusTol = 0;
+        double softMinusTol = 0, softPlusTol = 0;
+        std::vector<std::optional<double>> points;  // newest first
+        std::vector<int16_t> statuses;
+    };
+
+    ValueMatcher m_matcher;
+    bool m_keepPoints;
+    std::vector<Accumulator> m_values;
+    int32_t m_runs = 0;
+};
+
+// Report rows 9 to 13: the tolerance zone runs from 0 up to the plus tolerance.
+bool IsOneSidedZone(int16_t row);
+
+// The points the usual run rules single out as drift: seven or more in a row
+// on one side of the mean, six or more in a row each rising, or each falling.
+// Points without a number are passed over; a point on the mean breaks a side.
+std::vector<bool> DriftPoints(const std::vector<std::optional<double>>& points, double mean);
+
+} // namespace zel
