@@ -138,7 +138,10 @@ protected:
         }
         m_client.emplace(m_server->Display());
         if (!desktop.windowManager.empty()) {
-            ASSERT_TRUE(XClient::WaitUntil([&] { return m_client->WindowManagerRuns(); }))
+            // Announced is not yet managing: it manages once it holds the
+            // redirection of the root window's children.
+            ASSERT_TRUE(XClient::WaitUntil(
+                [&] { return m_client->WindowManagerRuns() && m_client->ChildrenRedirected(); }))
                 << desktop.name << " did not start";
         }
     }

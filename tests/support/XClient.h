@@ -134,6 +134,22 @@ public:
         Focus();  // a round trip: the request has reached the server
     }
 
+    // Whether some client (a window manager) holds the redirection of the
+    // root window's children, which only one client can hold at a time.
+    bool ChildrenRedirected() const
+    {
+        xcb_connection_t* const c = m_connection.get();
+        const uint32_t redirect = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+        const std::unique_ptr<xcb_generic_error_t, FreeWithStd> refused(xcb_request_check(
+            c, xcb_change_window_attributes_checked(c, m_root, XCB_CW_EVENT_MASK, &redirect)));
+        if (refused)
+            return true;
+        const uint32_t none = 0;  // it was free: give it back
+        xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &none);
+        xcb_flush(c);
+        return false;
+    }
+
     bool WindowManagerRuns() const { return !RootWindows("_NET_SUPPORTING_WM_CHECK").empty(); }
     // The windows the window manager manages; the order is its own business.
     std::vector<xcb_window_t> ManagedWindows() const { return RootWindows("_NET_CLIENT_LIST_STACKING"); }
