@@ -88,10 +88,9 @@ std::unique_ptr<MonitorPublisher> MonitorPublisher::FromSettings(CommonMonitor& 
     return std::make_unique<MonitorPublisher>(monitor, *settings, std::move(options));
 }
 
-void MonitorPublisher::RunStarted(const SlideShow& show)
+void MonitorPublisher::RunStarted(const SlideShow&)
 {
     m_run = RunState::Running;
-    m_worst = show.WorstTolerance();
     m_started = FormatIsoDateTime(m_monitor->RunTime());
     PublishState();
     m_pictureTimer.start(0);
@@ -99,8 +98,8 @@ void MonitorPublisher::RunStarted(const SlideShow& show)
 
 void MonitorPublisher::ValuesChanged(const SlideShow& show, const std::vector<const Icon*>&)
 {
-    // Only a flag and a timer here: a report must stay as quick as without publishing.
-    m_worst = show.WorstTolerance();
+    // Only timers here: a report must stay as quick as without publishing
+    // (the worst status of a large show is a walk over every value).
     Throttle(m_stateTimer, m_lastState, m_options.stateInterval);
     if (m_monitor->ShownDocument() == &show)
         Throttle(m_pictureTimer, m_lastPicture, m_options.pictureInterval);
@@ -165,6 +164,9 @@ MonitorState MonitorPublisher::CurrentState() const
     state.monitor = m_options.monitorKey;
     state.run = m_run;
     state.worst = m_worst;
+    if (m_run == RunState::Running)
+        if (const SlideShow* active = m_monitor->ActiveShow())
+            state.worst = active->WorstTolerance();
     state.started = m_started;
     state.statusText = m_monitor->StatusText();
     state.history.assign(m_history.begin(), m_history.end());
