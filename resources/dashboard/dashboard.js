@@ -1,13 +1,22 @@
 // The plant dashboard: subscribes to every station's monitors on the broker
 // that served this page and keeps one tile per monitor, sorted by station.
 // Messages only update a model; the tiles are redrawn in batches so that a
-// busy plant costs the browser little.
+// busy plant costs the browser little. States and runs come on one
+// connection; slide pictures, a hundred times larger, on a second one that
+// fetches the retained picture of one visible, changed tile at a time, so
+// that pictures never hold up a state and no backlog builds up however
+// slowly the broker's websockets deliver them.
 (function () {
   "use strict";
 
   var RUNS_SHOWN = 10;
   var BATCH_MS = 40;
   var RUN_NAMES = { idle: "idle", running: "running", finished: "finished", aborted: "aborted" };
+  var PICTURE_WAIT_MS = 5000;
+  // A station publishes its picture a moment after the state that goes with it.
+  var PICTURE_SETTLE_MS = 400;
+  // Monitor keys of one to four levels ("Monitors\\ZELMonitor" has two).
+  var KEY_LEVELS = [1, 2, 3, 4];
 
   var tilesElement = document.getElementById("tiles");
   var summaryElement = document.getElementById("summary");
@@ -27,7 +36,8 @@
     var model = monitors.get(parsed.base);
     if (!model) {
       model = { base: parsed.base, station: parsed.station, monitor: parsed.base.split("/").slice(2).join("\\"),
-                state: null, online: true, runs: [], picture: null, element: null };
+                state: null, online: true, runs: [], picture: null, element: null,
+                stateVersion: 0, pictureVersion: -1, pictureDue: 0, visible: false };
       monitors.set(parsed.base, model);
     }
     return model;
@@ -57,15 +67,18 @@
       model.online = state.online !== false;
       // The last will carries no run: the monitor keeps what it showed last, greyed.
       if ("run" in state) model.state = state;
+      // The first change since the last picture starts the wait; later ones do not put it off.
+      var settled = model.stateVersion === model.pictureVersion || model.pictureDue === 0;
+      model.stateVersion++;
+      if (settled) {
+        model.pictureDue = Date.now() + PICTURE_SETTLE_MS;
+        setTimeout(wantPictures, PICTURE_SETTLE_MS + 10);
+      }
     } else if (parsed.leaf === "run") {
       var run = decode(payload);
       if (!run || typeof run !== "object") return;
       model.runs.push(run);
       if (model.runs.length > RUNS_SHOWN) model.runs.shift();
-    } else if (parsed.leaf === "slide.png") {
-      if (model.picture) URL.revokeObjectURL(model.picture);
-      model.picture = payload.length ? URL.createObjectURL(new Blob([payload], { type: "image/png" })) : null;
-      model.pictureChanged = true;
     } else {
       return;
     }
@@ -74,7 +87,10 @@
   }
 
   function removeTile(model) {
-    if (model.element) model.element.remove();
+    if (model.element) {
+      if (visibility) visibility.unobserve(model.element);
+      model.element.remove();
+    }
     if (model.picture) URL.revokeObjectURL(model.picture);
     monitors.delete(model.base);
     dirty.delete(model);
@@ -112,6 +128,9 @@
     model.startedElement = element("span", null, slide);
     model.historyElement = element("div", "history", tile);
     model.element = tile;
+    tile.__model = model;
+    if (visibility) visibility.observe(tile);
+    else model.visible = true;
     // Sorted by station, then monitor.
     var key = model.station + "\u0000" + model.monitor;
     var before = null;
@@ -191,6 +210,8 @@
       if (model.online) online++;
       if (model.online && model.state && model.state.run === "running") running++;
     });
+    // A large plant gets smaller tiles, so that a wall screen shows more of them.
+    tilesElement.classList.toggle("dense", monitors.size > 12);
     text(summaryElement, monitors.size ? monitors.size + " monitors · " + online + " online · " + running + " running" : "");
   }
 
@@ -199,6 +220,62 @@
     dirty.forEach(render);
     dirty.clear();
     updateSummary();
+  }
+
+  // Pictures: one fetch at a time, of a visible tile whose state changed since its picture came.
+  var visibility = "IntersectionObserver" in window ? new IntersectionObserver(function (entries) {
+    entries.forEach(function (entry) { entry.target.__model.visible = entry.isIntersecting; });
+    wantPictures();
+  }) : null;
+  var pictureClient = null;
+  var fetching = null; // { model, topic, timer }
+  var lastFetched = "";
+
+  function nextPictureModel() {
+    // Round robin from the tile after the last one fetched, so that every tile gets its turn.
+    var candidates = [];
+    var now = Date.now();
+    monitors.forEach(function (model) {
+      if (model.element && model.visible && model.stateVersion !== model.pictureVersion && model.pictureDue <= now)
+        candidates.push(model);
+    });
+    if (!candidates.length) return null;
+    candidates.sort(function (a, b) { return a.base < b.base ? -1 : a.base > b.base ? 1 : 0; });
+    for (var i = 0; i < candidates.length; i++) if (candidates[i].base > lastFetched) return candidates[i];
+    return candidates[0];
+  }
+
+  function wantPictures() {
+    if (fetching || !pictureClient || !pictureClient.connected) return;
+    var model = nextPictureModel();
+    if (!model) return;
+    var topic = model.base + "/slide.png";
+    fetching = { model: model, topic: topic, version: model.stateVersion,
+                 timer: setTimeout(function () { pictureDone(null); }, PICTURE_WAIT_MS) };
+    lastFetched = model.base;
+    pictureClient.subscribe(topic, { qos: 0 });
+  }
+
+  function pictureDone(payload) {
+    var done = fetching;
+    if (!done) return;
+    fetching = null;
+    clearTimeout(done.timer);
+    if (pictureClient) pictureClient.unsubscribe(done.topic);
+    var model = done.model;
+    model.pictureVersion = done.version;
+    if (payload !== null) {
+      if (model.picture) URL.revokeObjectURL(model.picture);
+      model.picture = payload.length ? URL.createObjectURL(new Blob([payload], { type: "image/png" })) : null;
+      model.pictureChanged = true;
+      dirty.add(model);
+      if (flushTimer === null) flushTimer = setTimeout(flush, BATCH_MS);
+    }
+    wantPictures();
+  }
+
+  function onPicture(topic, payload) {
+    if (fetching && topic === fetching.topic) pictureDone(payload);
   }
 
   function setConnection(state, label) {
@@ -213,19 +290,35 @@
   setInterval(tick, 1000);
 
   // Back to the broker that served the page, on the same host and port.
-  var scheme = location.protocol === "https:" ? "wss://" : "ws://";
-  var client = mqtt.connect(scheme + location.host + "/mqtt", {
-    clientId: "zelmonitor-dashboard-" + Math.random().toString(16).slice(2, 10),
-    clean: true,
-    reconnectPeriod: 2000,
-    protocolVersion: 4
-  });
+  var url = (location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/mqtt";
+  function connect(role) {
+    return mqtt.connect(url, {
+      clientId: "zelmonitor-dashboard-" + role + "-" + Math.random().toString(16).slice(2, 10),
+      clean: true,
+      reconnectPeriod: 2000,
+      protocolVersion: 4
+    });
+  }
+  var client = connect("state");
   client.on("connect", function () {
     setConnection("online", "broker connected");
-    client.subscribe("zelmonitor/#", { qos: 0 });
+    var filters = {};
+    KEY_LEVELS.forEach(function (levels) {
+      var base = "zelmonitor/+/" + new Array(levels + 1).join("+/");
+      filters[base + "state"] = { qos: 0 };
+      filters[base + "run"] = { qos: 0 };
+    });
+    client.subscribe(filters);
   });
   client.on("reconnect", function () { setConnection("connecting", "reconnecting…"); });
   client.on("offline", function () { setConnection("offline", "broker unreachable"); });
   client.on("error", function () { setConnection("offline", "broker unreachable"); });
   client.on("message", onMessage);
+
+  pictureClient = connect("pictures");
+  pictureClient.on("connect", function () {
+    if (fetching) pictureDone(null);
+    wantPictures();
+  });
+  pictureClient.on("message", onPicture);
 })();
