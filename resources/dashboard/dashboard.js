@@ -12,7 +12,7 @@
   var RUNS_SHOWN = 10;
   var BATCH_MS = 40;
   var RUN_NAMES = { idle: "idle", running: "running", finished: "finished", aborted: "aborted" };
-  var PICTURE_WAIT_MS = 5000;
+  var PICTURE_WAIT_MS = 2000;
   // A station publishes its picture a moment after the state that goes with it.
   var PICTURE_SETTLE_MS = 400;
   // Monitor keys of one to four levels ("Monitors\\ZELMonitor" has two).
@@ -263,8 +263,17 @@
     clearTimeout(done.timer);
     if (pictureClient) pictureClient.unsubscribe(done.topic);
     var model = done.model;
-    model.pictureVersion = done.version;
-    if (payload !== null) {
+    if (payload === null) {
+      // Nothing came (the station is between pictures, or has none): try again a little later.
+      model.pictureDue = Date.now() + PICTURE_WAIT_MS;
+      setTimeout(wantPictures, PICTURE_WAIT_MS + 10);
+    } else {
+      model.pictureVersion = done.version;
+      // The state changed meanwhile: its picture may still be on its way from the station.
+      if (model.stateVersion !== done.version) {
+        model.pictureDue = Date.now() + PICTURE_SETTLE_MS;
+        setTimeout(wantPictures, PICTURE_SETTLE_MS + 10);
+      }
       if (model.picture) URL.revokeObjectURL(model.picture);
       model.picture = payload.length ? URL.createObjectURL(new Blob([payload], { type: "image/png" })) : null;
       model.pictureChanged = true;

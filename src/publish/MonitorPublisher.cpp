@@ -147,8 +147,12 @@ void MonitorPublisher::Detach()
     if (!m_monitor)
         return;
     m_stateTimer.stop();
-    m_pictureTimer.stop();
-    // The last state stays on the dashboard, greyed, instead of vanishing.
+    // The last picture and state stay on the dashboard, greyed, instead of vanishing.
+    if (m_pictureTimer.isActive()) {
+        m_pictureTimer.stop();
+        PublishPicture();
+    }
+    m_encoder->Flush();
     const std::string last = StateJson(CurrentState(), false);
     m_monitor->RemoveObserver(*this);
     m_monitor = nullptr;
