@@ -12,9 +12,13 @@
   var RUNS_SHOWN = 10;
   var BATCH_MS = 40;
   var RUN_NAMES = { idle: "idle", running: "running", finished: "finished", aborted: "aborted" };
-  var PICTURE_WAIT_MS = 2000;
-  // A station publishes its picture a moment after the state that goes with it.
+  // Long: a busy websockets listener takes seconds over a picture.
+  var PICTURE_WAIT_MS = 10000;
+  // A station publishes its picture a moment after the state that goes with
+  // it, and while values change at most once a second: a tile looks for its
+  // picture shortly after a change and once more after its last change.
   var PICTURE_SETTLE_MS = 400;
+  var PICTURE_FOLLOW_UP_MS = 1500;
   // Monitor keys of one to four levels ("Monitors\\ZELMonitor" has two).
   var KEY_LEVELS = [1, 2, 3, 4];
 
@@ -37,7 +41,7 @@
     if (!model) {
       model = { base: parsed.base, station: parsed.station, monitor: parsed.base.split("/").slice(2).join("\\"),
                 state: null, online: true, runs: [], picture: null, element: null,
-                stateVersion: 0, pictureVersion: -1, pictureDue: 0, visible: false };
+                changedSince: 0, lastChange: 0, fetchedAt: 0, visible: false };
       monitors.set(parsed.base, model);
     }
     return model;
@@ -67,13 +71,12 @@
       model.online = state.online !== false;
       // The last will carries no run: the monitor keeps what it showed last, greyed.
       if ("run" in state) model.state = state;
-      // The first change since the last picture starts the wait; later ones do not put it off.
-      var settled = model.stateVersion === model.pictureVersion || model.pictureDue === 0;
-      model.stateVersion++;
-      if (settled) {
-        model.pictureDue = Date.now() + PICTURE_SETTLE_MS;
-        setTimeout(wantPictures, PICTURE_SETTLE_MS + 10);
-      }
+      // The first change since the last look starts the wait; later ones do not put it off.
+      var now = Date.now();
+      if (!model.changedSince) model.changedSince = now;
+      model.lastChange = now;
+      setTimeout(wantPictures, PICTURE_SETTLE_MS + 10);
+      setTimeout(wantPictures, PICTURE_FOLLOW_UP_MS + 10);
     } else if (parsed.leaf === "run") {
       var run = decode(payload);
       if (!run || typeof run !== "object") return;
@@ -167,6 +170,7 @@
     text(model.stationElement, model.station);
     text(model.monitorElement, model.monitor);
     text(model.showElement, state.show || "\u2014");
+    model.showElement.title = state.show || "";
     text(model.runElement, run);
     text(model.statusElement, state.statusText || "");
     var counts = state.counts || {};
@@ -236,8 +240,11 @@
     var candidates = [];
     var now = Date.now();
     monitors.forEach(function (model) {
-      if (model.element && model.visible && model.stateVersion !== model.pictureVersion && model.pictureDue <= now)
-        candidates.push(model);
+      if (!model.element || !model.visible) return;
+      var settled = model.changedSince && now >= model.changedSince + PICTURE_SETTLE_MS;
+      var followUp = model.fetchedAt < model.lastChange + PICTURE_FOLLOW_UP_MS &&
+                     now >= model.lastChange + PICTURE_FOLLOW_UP_MS;
+      if (settled || followUp) candidates.push(model);
     });
     if (!candidates.length) return null;
     candidates.sort(function (a, b) { return a.base < b.base ? -1 : a.base > b.base ? 1 : 0; });
@@ -250,7 +257,9 @@
     var model = nextPictureModel();
     if (!model) return;
     var topic = model.base + "/slide.png";
-    fetching = { model: model, topic: topic, version: model.stateVersion,
+    model.changedSince = 0;
+    model.fetchedAt = Date.now();
+    fetching = { model: model, topic: topic,
                  timer: setTimeout(function () { pictureDone(null); }, PICTURE_WAIT_MS) };
     lastFetched = model.base;
     pictureClient.subscribe(topic, { qos: 0 });
@@ -265,15 +274,9 @@
     var model = done.model;
     if (payload === null) {
       // Nothing came (the station is between pictures, or has none): try again a little later.
-      model.pictureDue = Date.now() + PICTURE_WAIT_MS;
+      model.changedSince = Date.now() + PICTURE_WAIT_MS - PICTURE_SETTLE_MS;
       setTimeout(wantPictures, PICTURE_WAIT_MS + 10);
     } else {
-      model.pictureVersion = done.version;
-      // The state changed meanwhile: its picture may still be on its way from the station.
-      if (model.stateVersion !== done.version) {
-        model.pictureDue = Date.now() + PICTURE_SETTLE_MS;
-        setTimeout(wantPictures, PICTURE_SETTLE_MS + 10);
-      }
       if (model.picture) URL.revokeObjectURL(model.picture);
       model.picture = payload.length ? URL.createObjectURL(new Blob([payload], { type: "image/png" })) : null;
       model.pictureChanged = true;
