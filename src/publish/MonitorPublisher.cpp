@@ -6,6 +6,7 @@
 #include "monitor/CommonMonitor.h"
 #include "platform/Guards.h"
 #include "report/IsoDate.h"
+#include "view/IconScale.h"
 
 #include <unistd.h>
 
@@ -60,6 +61,7 @@ MonitorPublisher::MonitorPublisher(CommonMonitor& monitor, const PublishSettings
     view.SetColorOK(m_options.colors.ok);
     view.SetColorWarning(m_options.colors.warning);
     view.SetColorError(m_options.colors.error);
+    view.SetIconScale(IconScale::FromStation());
 
     m_stateTimer.setSingleShot(true);
     m_stateTimer.callOnTimeout([this] { IgnoringFailure([this] { PublishState(); }); });
