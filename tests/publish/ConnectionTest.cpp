@@ -30,7 +30,7 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 TEST(ConnectionTest, OfflineMessagesWaitBoundedAndArriveInOrderAfterReconnect)
 {
     std::optional<zeltest::MosquittoBroker> broker;
-    ZEL_START_MOSQUITTO_OR_SKIP(broker, zeltest::MosquittoBroker::Options{{}, true});
+    ZEL_START_MOSQUITTO_OR_SKIP(broker, zeltest::MosquittoBroker::Options::Persistent());
     // Durable: the broker keeps what arrives for it while the test's own connection is down.
     zeltest::MqttSubscriber plant(broker->Port(), "zelmonitor/#", "plant-historian");
 

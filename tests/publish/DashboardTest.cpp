@@ -69,7 +69,7 @@ protected:
 TEST_F(DashboardTest, TilesFollowTheStations)
 {
     std::optional<zeltest::MosquittoBroker> broker;
-    ZEL_START_MOSQUITTO_OR_SKIP(broker, zeltest::MosquittoBroker::Options{ZEL_DASHBOARD_DIR, false});
+    ZEL_START_MOSQUITTO_OR_SKIP(broker, zeltest::MosquittoBroker::Options::Serving(ZEL_DASHBOARD_DIR));
     PublishTo(*broker);
     const fs::path registry2 = SecondStation("cmm2");
     zeltest::MqttSubscriber plant(broker->Port(), "zelmonitor/#");

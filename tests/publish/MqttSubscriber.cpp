@@ -7,7 +7,9 @@
 
 namespace zeltest {
 
-MqttSubscriber::MqttSubscriber(int port, const std::string& filter, const std::string& durableId) : m_filter(filter)
+MqttSubscriber::MqttSubscriber(int port, const std::string& filter, const std::string& durableId,
+                               const std::string& user, const std::string& password)
+    : m_filter(filter)
 {
     mosquitto_lib_init();
     m_client = mosquitto_new(durableId.empty() ? nullptr : durableId.c_str(), durableId.empty(), this);
@@ -33,6 +35,8 @@ MqttSubscriber::MqttSubscriber(int port, const std::string& filter, const std::s
                                     message->retain});
         self->m_changed.notify_all();
     });
+    if (!user.empty())
+        mosquitto_username_pw_set(m_client, user.c_str(), password.c_str());
     mosquitto_reconnect_delay_set(m_client, 1, 1, false);
     if (mosquitto_connect(m_client, "127.0.0.1", port, 10) != MOSQ_ERR_SUCCESS ||
         mosquitto_loop_start(m_client) != MOSQ_ERR_SUCCESS)

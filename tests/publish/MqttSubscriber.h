@@ -26,7 +26,8 @@ public:
     // Subscribes to `filter` with QoS 1. A durable subscriber (a fixed id,
     // no clean session) gets what the broker kept for it while it was away.
     // Throws std::runtime_error when it cannot connect within a few seconds.
-    MqttSubscriber(int port, const std::string& filter, const std::string& durableId = "");
+    MqttSubscriber(int port, const std::string& filter, const std::string& durableId = "",
+                   const std::string& user = "", const std::string& password = "");
     ~MqttSubscriber();
     MqttSubscriber(const MqttSubscriber&) = delete;
     MqttSubscriber& operator=(const MqttSubscriber&) = delete;

@@ -104,7 +104,7 @@ TEST_F(StationTest, AKilledStationLeavesItsLastWill)
 TEST_F(StationTest, TheBrokerStoppedInTheMiddleOfARun)
 {
     std::optional<zeltest::MosquittoBroker> broker;
-    ZEL_START_MOSQUITTO_OR_SKIP(broker, zeltest::MosquittoBroker::Options{{}, true});
+    ZEL_START_MOSQUITTO_OR_SKIP(broker, zeltest::MosquittoBroker::Options::Persistent());
     PublishTo(*broker);
     zeltest::MqttSubscriber plant(broker->Port(), "zelmonitor/#", "plant-historian");
     // The run goes on for a while, ends while the broker is away, and the
@@ -137,6 +137,22 @@ TEST_F(StationTest, ACredentialsFileOthersCanReadIsRefusedAndTheRunGoesOn)
     ASSERT_EXIT_CODE(run, 0);
     EXPECT_TRUE(run.Prints("chmod 600")) << run.out;
     EXPECT_TRUE(fs::exists(history / "History.log")) << "the run is filed as without publishing";
+}
+
+TEST_F(StationTest, CredentialsFromAFileOnlyItsOwnerCanRead)
+{
+    std::optional<zeltest::MosquittoBroker> broker;
+    ZEL_START_MOSQUITTO_OR_SKIP(broker, zeltest::MosquittoBroker::Options::OnlyFor("cmm1", "s3cret pass"));
+    PublishTo(*broker);
+    const std::string secret = Path("mqtt.secret");
+    zeltest::WriteBytes(secret, "cmm1\ns3cret pass\n");
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    ASSERT_EXIT_CODE(Zelmon({"reg", "set", "ZelStation", "PublishCredentials", secret}), 0);
+    zeltest::MqttSubscriber plant(broker->Port(), "zelmonitor/#", "", "cmm1", "s3cret pass");
+
+    const zeltest::ProgramRun run = Zelmon({"run", (zeltest::ExamplesDir() / "scenarios" / "FL200-run.jsonl").string()});
+    ASSERT_EXIT_CODE(run, 0);
+    EXPECT_TRUE(plant.WaitFor(JsonOn("/run", R"({"record":1})"), 5s)) << broker->Log();
 }
 
 } // namespace

@@ -76,9 +76,21 @@ MosquittoBroker::MosquittoBroker(Options options)
     // Run as root, mosquitto would change to the user "mosquitto", who cannot enter this folder.
     const passwd* user = getpwuid(geteuid());
     std::ostringstream config;
-    config << "per_listener_settings false\n"
-           << "allow_anonymous true\n"
-           << "user " << (user ? user->pw_name : "root") << "\n"
+    config << "per_listener_settings false\n";
+    if (options.user.empty()) {
+        config << "allow_anonymous true\n";
+    } else {
+        const std::string passwd = FindProgram("mosquitto_passwd");
+        const std::string file = (m_folder / "passwd").string();
+        if (passwd.empty() ||
+            RunProgram({passwd, "-b", "-c", file, options.user, options.password}).exitCode != 0) {
+            std::error_code ignored;
+            stdfs::remove_all(m_folder, ignored);
+            throw MosquittoUnavailable("mosquitto_passwd cannot write a password file");
+        }
+        config << "allow_anonymous false\npassword_file " << file << "\n";
+    }
+    config << "user " << (user ? user->pw_name : "root") << "\n"
            << "log_dest file " << (m_folder / "mosquitto.log").string() << "\n"
            << "log_type error\nlog_type warning\nlog_type notice\nlog_type information\n"
            << "connection_messages true\n"

@@ -33,6 +33,29 @@ public:
         // Sessions and their queued messages survive a stop (a durable
         // subscriber misses nothing while the broker is away).
         bool persistence = false;
+        // Non-empty: only this user (with `password`) may connect.
+        std::string user;
+        std::string password;
+
+        static Options Persistent()
+        {
+            Options options;
+            options.persistence = true;
+            return options;
+        }
+        static Options Serving(std::filesystem::path pages)
+        {
+            Options options;
+            options.httpDir = std::move(pages);
+            return options;
+        }
+        static Options OnlyFor(std::string user, std::string password)
+        {
+            Options options;
+            options.user = std::move(user);
+            options.password = std::move(password);
+            return options;
+        }
     };
 
     // Starts mosquitto and waits until it accepts connections. Throws MosquittoUnavailable.
