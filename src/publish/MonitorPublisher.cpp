@@ -62,6 +62,7 @@ MonitorPublisher::MonitorPublisher(CommonMonitor& monitor, const PublishSettings
     view.SetColorWarning(m_options.colors.warning);
     view.SetColorError(m_options.colors.error);
     view.SetIconScale(IconScale::FromStation());
+    view.SetDisplay(StationStatusDisplay());
 
     m_stateTimer.setSingleShot(true);
     m_stateTimer.callOnTimeout([this] { IgnoringFailure([this] { PublishState(); }); });
@@ -160,7 +161,8 @@ void MonitorPublisher::Detach()
     m_monitor = nullptr;
     m_encoder.reset();
     m_connection->PublishRetained(m_topics.state, last);
-    m_connection->Close(std::chrono::milliseconds(1000));
+    // Bounded: a broker that does not answer never holds up the monitor's end for long.
+    m_connection->Close(std::chrono::milliseconds(3000));
 }
 
 MonitorState MonitorPublisher::CurrentState() const
