@@ -38,6 +38,6 @@ set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "ZELMonitor components for hosts linkin
 ${ZEL_PACKAGE_ABOUT}\n.\nThis package holds the static libraries, their headers and the CMake\npackage: find_package(ZELMonitor) gives ZELMonitor::components.")
 # What find_package(ZELMonitor) finds in turn, and the texts beside the program.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-  "zelmonitor (= ${PROJECT_VERSION}), qt6-base-dev, libsqlite3-dev, libxcb1-dev, nlohmann-json3-dev, pkg-config")
+  "zelmonitor (= ${PROJECT_VERSION}), qt6-base-dev, libsqlite3-dev, libxcb1-dev, libmosquitto-dev, nlohmann-json3-dev, pkg-config")
 
 include(CPack)

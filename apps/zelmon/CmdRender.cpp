@@ -12,8 +12,8 @@
 #include "platform/TextUtil.h"
 #include "scenario/ScenarioInspectionData.h"
 #include "scenario/ScenarioReader.h"
+#include "publish/SlideRenderer.h"
 #include "view/IconScale.h"
-#include "view/SlideArea.h"
 
 #include <QApplication>
 
@@ -141,14 +141,12 @@ void ApplyColors(zel::SlideView& view, const std::array<int32_t, 4>& colors)
 }
 
 // Renders the slide into the file; warns when its picture could not be read.
-void RenderSlide(zel::SlideArea& area, const zel::Slide& slide, const std::filesystem::path& file)
+void RenderSlide(zel::SlideRenderer& renderer, const zel::Slide& slide, const std::filesystem::path& file)
 {
-    area.View().SetSlide(&slide);
-    const QImage image = area.Render();
+    const QImage image = renderer.Render(slide);
     if (!image.save(QString::fromStdString(file.string()), "PNG"))
         throw zel::Error(zel::err::kPathNotFound, "show render", "Cannot write " + file.string());
-    if (zel::PictureKindOf(slide.PictureFile()) != zel::PictureKind::None && !area.View().HasMetafile() &&
-        !area.View().HasBitmap())
+    if (renderer.PictureUnreadable())
         std::cerr << "zelmon: the picture " << slide.PictureFile() << " of slide '" << slide.Name()
                   << "' could not be read; drawn without it\n";
     std::cout << file.string() << "\n";
@@ -172,27 +170,20 @@ int Render(const RenderOptions& options)
     QApplication application(QtArgc(), QtArgv());
     zel::RegisterGraphicsComponents();
 
-    zel::SlideArea area;
-    // The monitor's slide area: Arial bold italic, 24 points on every screen but 640 pixels wide.
-    area.Host().SetFontName("Arial");
-    area.Host().SetFontSize(24);
-    area.Host().SetFontBold(true);
-    area.Host().SetFontItalic(true);
-    area.Host().resize(options.size.width, options.size.height);
+    zel::SlideRenderer renderer(options.size.width, options.size.height);
     if (options.colors)
-        ApplyColors(area.View(), *options.colors);
-    area.View().SetIconScale(options.iconScale.value_or(zel::IconScale::FromStation()));
-    area.View().SetDisplay(zel::StationStatusDisplay());
+        ApplyColors(renderer.View(), *options.colors);
+    renderer.View().SetIconScale(options.iconScale.value_or(zel::IconScale::FromStation()));
+    renderer.View().SetDisplay(zel::StationStatusDisplay());
 
     const std::filesystem::path output(options.output);
     if (options.all)
         std::filesystem::create_directories(output);
     const size_t digits = std::max<size_t>(2, std::to_string(count).size());
     for (int position = first; position <= last; ++position) {
-        RenderSlide(area, show.Slides().Item(position),
+        RenderSlide(renderer, show.Slides().Item(position),
                     options.all ? output / ("slide-" + zel::ZeroPadded(position, digits) + ".png") : output);
     }
-    area.View().SetSlide(nullptr);
     return 0;
 }
 

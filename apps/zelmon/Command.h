@@ -71,5 +71,6 @@ void AddRunCommand(CLI::App& zelmon);            // CmdRun.cpp
 void AddSettingsDialogCommands(CLI::App& zelmon);  // CmdSettingsDialogs.cpp: properties, setup-show
 void AddReportCommand(CLI::App& zelmon);         // CmdReport.cpp
 void AddHostCommand(CLI::App& zelmon);           // CmdHost.cpp
+void AddDashboardCommand(CLI::App& zelmon);      // CmdDashboard.cpp
 
 } // namespace zelmon

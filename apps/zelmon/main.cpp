@@ -56,6 +56,7 @@ void BuildCommandLine(CLI::App& zelmon)
     AddSettingsDialogCommands(zelmon);
     AddReportCommand(zelmon);
     AddHostCommand(zelmon);
+    AddDashboardCommand(zelmon);
 }
 
 std::string Joined(const std::string& first, const std::string& second)

@@ -2,6 +2,7 @@
 #include "components/HostMessages.h"
 
 #include "monitor/CommonMonitor.h"
+#include "publish/MonitorPublisher.h"
 
 #include "controls/WidgetMessageBox.h"
 
@@ -108,6 +109,7 @@ bool Monitor::Initialize(const std::string& sMonitorInfVal, std::shared_ptr<Host
         m_controller->Settings(name, okColor, emptyColor, warningColor, errorColor);
         if (SlideView* view = m_controller->View())
             view->SetIconScale(IconScale::FromStation());
+        StartPublishing(okColor, emptyColor, warningColor, errorColor);
         m_context->MonitorRegisterEvents(m_monitorKey, {11, 2});
         if (m_visible)
             ShowMonitor();
@@ -119,6 +121,16 @@ bool Monitor::Initialize(const std::string& sMonitorInfVal, std::shared_ptr<Host
     }
     m_context.reset();
     return false;
+}
+
+void Monitor::StartPublishing(int32_t okColor, int32_t emptyColor, int32_t warningColor, int32_t errorColor)
+{
+    try {
+        m_publisher = MonitorPublisher::FromSettings(*m_controller, m_monitorKey,
+                                                     {emptyColor, okColor, warningColor, errorColor});
+    } catch (const Error& error) {
+        SignalError(error.Number(), error.Source(), error.Description());
+    }
 }
 
 void Monitor::ShowMonitor()
@@ -277,6 +289,7 @@ void Monitor::Terminate()
         if (m_controller)
             m_controller->Terminate();
     });
+    m_publisher.reset();  // it said goodbye while the controller terminated
     m_controller.reset();
     m_context.reset();
     m_coreData.reset();

@@ -18,6 +18,7 @@
 namespace zel {
 
 class CommonMonitor;
+class MonitorPublisher;
 
 inline constexpr const char* kMonitorProgId = "ZELMonitor.Monitor";
 
@@ -64,6 +65,9 @@ private:
     void ProgramEvent(const Variant& vData);
     void ReportEvent(const Variant& vData);
     void PostDisplayState(int16_t code);
+    // Publishes the monitor when the station names a broker; settings that
+    // cannot be used are told as event 9 and the monitor goes on without.
+    void StartPublishing(int32_t okColor, int32_t emptyColor, int32_t warningColor, int32_t errorColor);
     // The controller; error 91 from `source` before Initialize and after
     // Terminate, when there is none.
     CommonMonitor& Controlling(const char* source) const;
@@ -71,6 +75,7 @@ private:
     std::shared_ptr<HostContext> m_context;
     std::shared_ptr<InspectionData> m_coreData;
     std::shared_ptr<CommonMonitor> m_controller;
+    std::unique_ptr<MonitorPublisher> m_publisher;
     std::string m_monitorKey;
     std::string m_machineKey;
     std::string m_layoutKey;
