@@ -105,24 +105,11 @@ Station& TheStation()
     return *g_station;
 }
 
-// "Feature 1-1" of the first slide: rows 1..4, deviation and actual.
-zel::scenario::Report ReportOf(double deviation)
-{
-    zel::scenario::Report report;
-    report.format = "AD:BCDE";
-    report.feature = "Feature 1-1";
-    for (int row = 1; row <= 4; ++row) {
-        auto& cells = report.cells[static_cast<size_t>(row)];
-        cells = {Variant(10 + deviation), Variant(10.0), Variant(0.05), Variant(0.05), Variant(deviation), Variant(0.0)};
-    }
-    return report;
-}
-
 void BM_ReportToRepaintedIcon(benchmark::State& state)
 {
     Station& station = TheStation();
     station.Start();
-    const zel::scenario::Report reports[] = {ReportOf(0.01), ReportOf(0.09)};
+    const zel::scenario::Report reports[] = {zelbench::FirstFeatureReport(0.01), zelbench::FirstFeatureReport(0.09)};
     const Variant event(std::vector<Variant>{Variant("RP")});
     const int64_t paintsBefore = station.iconPaints;
     int64_t n = 0;
@@ -147,7 +134,7 @@ void BM_EndFilingTheRun(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         station.Start();
-        station.data->SetReport(ReportOf(0.09));
+        station.data->SetReport(zelbench::FirstFeatureReport(0.09));
         station.monitor->ProcessEvent(11, Variant(std::vector<Variant>{Variant("RP")}));
         state.ResumeTiming();
         station.End();

@@ -148,24 +148,12 @@ Station& TheStation()
     return *g_station;
 }
 
-zel::scenario::Report ReportOf(double deviation)
-{
-    zel::scenario::Report report;
-    report.format = "AD:BCDE";
-    report.feature = "Feature 1-1";
-    for (int row = 1; row <= 4; ++row) {
-        auto& cells = report.cells[static_cast<size_t>(row)];
-        cells = {Variant(10 + deviation), Variant(10.0), Variant(0.05), Variant(0.05), Variant(deviation), Variant(0.0)};
-    }
-    return report;
-}
-
 // A report and the events it leaves (repaints, the publisher's timers when due).
 void BM_Report(benchmark::State& state)
 {
     Station& station = TheStation();
     station.Use(static_cast<Mode>(state.range(0)));
-    const zel::scenario::Report reports[] = {ReportOf(0.01), ReportOf(0.09)};
+    const zel::scenario::Report reports[] = {zelbench::FirstFeatureReport(0.01), zelbench::FirstFeatureReport(0.09)};
     const Variant event(std::vector<Variant>{Variant("RP")});
     int64_t n = 0;
     for (auto _ : state) {

@@ -40,4 +40,17 @@ zel::SlideShow LargeShow()
     return show;
 }
 
+zel::scenario::Report FirstFeatureReport(double deviation)
+{
+    using zel::Variant;
+    zel::scenario::Report report;
+    report.format = "AD:BCDE";
+    report.feature = "Feature 1-1";
+    for (int row = 1; row <= 4; ++row) {
+        auto& cells = report.cells[static_cast<size_t>(row)];
+        cells = {Variant(10 + deviation), Variant(10.0), Variant(0.05), Variant(0.05), Variant(deviation), Variant(0.0)};
+    }
+    return report;
+}
+
 } // namespace zelbench

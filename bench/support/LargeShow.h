@@ -4,9 +4,14 @@
 #pragma once
 
 #include "document/SlideShow.h"
+#include "scenario/ScenarioEvent.h"
 
 namespace zelbench {
 
 zel::SlideShow LargeShow();
+
+// A report of "Feature 1-1" of the first slide: rows 1..4, actual and the
+// given deviation against a tolerance of 0.05.
+zel::scenario::Report FirstFeatureReport(double deviation);
 
 } // namespace zelbench

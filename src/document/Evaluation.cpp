@@ -95,7 +95,7 @@ void Evaluate(Value& value, InspectionData& core, const RowFlags& bRows, const C
         value.SetCurrentValue(core.s(row, column));
         return;
     }
-    const double deviation = (row >= kFirstZoneRow && row <= kLastZoneRow)
+    const double deviation = IsOneSidedZone(row)
                                  ? OneSidedDeviation(value, core, row)
                                  : TwoSidedDeviation(value, core, row);
     // Classify the number as shown: the rounded deviation.
@@ -285,6 +285,11 @@ bool SlideShow::IsOutOfTolerance() const
 int16_t SlideShow::WorstTolerance() const
 {
     return m_slides.WorstTolerance();
+}
+
+bool IsOneSidedZone(int16_t row)
+{
+    return row >= kFirstZoneRow && row <= kLastZoneRow;
 }
 
 } // namespace zel

@@ -43,6 +43,10 @@ struct ReportFlags {
 // no flag is set.
 ReportFlags DecodeReportFormat(std::string_view sCmd);
 
+// Report rows 9 to 13 hold one-sided zones: a tolerance from 0 up to the
+// plus tolerance (position, flatness and the like), not a deviation both ways.
+bool IsOneSidedZone(int16_t row);
+
 struct ToleranceBounds {
     double plusTol = 0;
     double minusTol = 0;

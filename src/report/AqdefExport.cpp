@@ -1,5 +1,6 @@
 #include "report/AqdefExport.h"
 
+#include "document/Evaluation.h"
 #include "document/SlideShow.h"
 #include "history/ZELHistory.h"
 #include "platform/Regional.h"

@@ -1,5 +1,6 @@
 #include "report/HistoryStatistics.h"
 
+#include "document/Evaluation.h"
 #include "document/SlideShow.h"
 #include "report/ShowValues.h"
 
@@ -11,8 +12,6 @@ namespace zel {
 
 namespace {
 
-constexpr int16_t kFirstZoneRow = 9;
-constexpr int16_t kLastZoneRow = 13;
 constexpr int16_t kWarning = 2;
 constexpr int16_t kError = 3;
 constexpr size_t kSideRun = 7;
@@ -50,11 +49,6 @@ bool CarriesBounds(const Value& value)
 }
 
 } // namespace
-
-bool IsOneSidedZone(int16_t row)
-{
-    return row >= kFirstZoneRow && row <= kLastZoneRow;
-}
 
 ValueMatcher::ValueMatcher(const SlideShow& layout)
 {

@@ -112,9 +112,6 @@ private:
     int32_t m_runs = 0;
 };
 
-// Report rows 9 to 13: the tolerance zone runs from 0 up to the plus tolerance.
-bool IsOneSidedZone(int16_t row);
-
 // The points the usual run rules single out as drift: seven or more in a row
 // on one side of the mean, six or more in a row each rising, or each falling.
 // Points without a number are passed over; a point on the mean breaks a side.

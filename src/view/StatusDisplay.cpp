@@ -19,8 +19,6 @@ namespace {
 constexpr int16_t kOK = 1;
 constexpr int16_t kWarning = 2;
 constexpr int16_t kError = 3;
-constexpr int16_t kFirstZoneRow = 9;
-constexpr int16_t kLastZoneRow = 13;
 
 } // namespace
 
@@ -46,7 +44,7 @@ std::optional<double> ToleranceUse(const Value& value)
     if (!shown || !std::isfinite(*shown))
         return std::nullopt;
     const double deviation = *shown;
-    const bool zone = value.Row() >= kFirstZoneRow && value.Row() <= kLastZoneRow;
+    const bool zone = IsOneSidedZone(value.Row());
     // A zone runs from 0 up: any deviation counts against its plus tolerance.
     const double bound = (zone || deviation >= 0) ? value.PlusTol() : value.MinusTol();
     // No tolerance on that side: any deviation there is beyond it.
