@@ -115,6 +115,23 @@ void ReportSkipped(const std::vector<zel::SkippedSnapshot>& skipped)
                   << " cannot be read (" << record.reason << ")\n";
 }
 
+// "1 run", "3 runs".
+std::string Counted(int64_t count, const std::string& noun)
+{
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// The export into the file, saying what it holds, or on standard output.
+void WriteExport(const std::optional<std::string>& output, const std::string& text, const std::string& holds)
+{
+    if (output) {
+        zel::fs::WriteFileAtomically(*output, text);
+        std::cout << *output << ": " << holds << "\n";
+    } else {
+        std::cout << text << std::flush;
+    }
+}
+
 int ExportAqdef(const zel::ZELHistory& folder, const ExportOptions& options)
 {
     const zel::AqdefExportResult file = zel::ExportHistoryAqdef(
@@ -124,13 +141,8 @@ int ExportAqdef(const zel::ZELHistory& folder, const ExportOptions& options)
         std::cerr << "zelmon: no readable record of " << folder.Directory() << " to export\n";
         return 1;
     }
-    if (options.output) {
-        zel::fs::WriteFileAtomically(*options.output, file.text);
-        std::cout << options.output.value() << ": " << file.records << (file.records == 1 ? " run, " : " runs, ")
-                  << file.characteristics << (file.characteristics == 1 ? " characteristic\n" : " characteristics\n");
-    } else {
-        std::cout << file.text << std::flush;
-    }
+    WriteExport(options.output, file.text,
+                Counted(file.records, "run") + ", " + Counted(file.characteristics, "characteristic"));
     return file.skipped.empty() ? 0 : kSnapshotsSkipped;
 }
 
@@ -152,13 +164,7 @@ int Export(const ExportOptions& options)
         return ExportAqdef(folder, options);
     const zel::HistoryExportResult table = zel::ExportHistory(folder, options.range);
     ReportSkipped(table.skipped);
-    if (options.output) {
-        zel::fs::WriteFileAtomically(*options.output, table.csv);
-        std::cout << options.output.value() << ": " << table.records << (table.records == 1 ? " record, " : " records, ")
-                  << table.rows << (table.rows == 1 ? " value\n" : " values\n");
-    } else {
-        std::cout << table.csv << std::flush;
-    }
+    WriteExport(options.output, table.csv, Counted(table.records, "record") + ", " + Counted(table.rows, "value"));
     return table.skipped.empty() ? 0 : kSnapshotsSkipped;
 }
 

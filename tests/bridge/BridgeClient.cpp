@@ -245,4 +245,17 @@ json Notification(const std::string& method, json params)
     return {{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}};
 }
 
+void ExpectErrorResponse(BridgeClient& client, const ErrorCase& c)
+{
+    SCOPED_TRACE(c.name);
+    const json response = client.SendLine(c.line);
+    EXPECT_EQ(response.value("id", json(0)), c.id) << response;
+    const json error = response.value("error", json::object());
+    EXPECT_EQ(error.value("code", 0), c.code) << response;
+    EXPECT_NE(error.value("message", "").find(c.mentions), std::string::npos) << response;
+    if (c.number != 0) {
+        EXPECT_EQ(error.value("data", json::object()).value("number", 0), c.number) << response;
+    }
+}
+
 } // namespace zeltest

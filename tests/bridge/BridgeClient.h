@@ -96,4 +96,16 @@ private:
 // A notification as the bridge sends it.
 json Notification(const std::string& method, json params);
 
+// A line the bridge must refuse, and the error response it must get.
+struct ErrorCase {
+    const char* name;
+    std::string line;
+    json id;
+    int code;
+    int number;  // of a raised error (-32000); 0: not checked
+    const char* mentions;  // a part of the message
+};
+// Sends the case's line and checks the response against it.
+void ExpectErrorResponse(BridgeClient& client, const ErrorCase& c);
+
 } // namespace zeltest

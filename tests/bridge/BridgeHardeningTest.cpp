@@ -49,14 +49,7 @@ TEST_F(BridgeTest, HostileLinesAreAnsweredAndTheNextLineIsServed)
     StartBridge();
     ASSERT_EQ(client->Create("ZELMonitor.Monitor"), 1);
     const std::string nul("\0", 1);
-    struct Case {
-        const char* name;
-        std::string line;
-        json id;
-        int code;
-        int number;  // of a raised error (-32000)
-        const char* mentions;
-    };
+    using Case = ErrorCase;
     const Case cases[] = {
         {"nested 100,000 arrays deep",
          R"({"jsonrpc":"2.0","id":21,"method":"call","params":{"x":)" + Nested(100000) + "}}", 21, -32600, 0,
@@ -87,15 +80,8 @@ TEST_F(BridgeTest, HostileLinesAreAnsweredAndTheNextLineIsServed)
          -32000, 5, "objCtx.userKey"},
     };
     for (const Case& c : cases) {
+        ExpectErrorResponse(*client, c);
         SCOPED_TRACE(c.name);
-        const json response = client->SendLine(c.line);
-        EXPECT_EQ(response.value("id", json(0)), c.id) << response;
-        const json error = response.value("error", json::object());
-        EXPECT_EQ(error.value("code", 0), c.code) << response;
-        EXPECT_NE(error.value("message", "").find(c.mentions), std::string::npos) << response;
-        if (c.number != 0) {
-            EXPECT_EQ(error.value("data", json::object()).value("number", 0), c.number) << response;
-        }
         // The next line is served as ever.
         EXPECT_EQ(client->Request("release", {{"object", 99}})["error"]["data"]["number"], 424);
     }

@@ -77,14 +77,7 @@ TEST_F(BridgeTest, AHostsMistakesAreAnsweredWithErrorsAndTheBridgeGoesOn)
 {
     StartBridge();
     ASSERT_EQ(client->Create("ZELMonitor.Monitor"), 1);
-    struct Case {
-        const char* name;
-        std::string line;
-        json id;
-        int code;
-        int number;  // of a raised error (-32000)
-        const char* mentions;
-    };
+    using Case = ErrorCase;
     const auto call = [](const json& args, const char* member = "ProcessEvent", int object = 1) {
         return json{{"jsonrpc", "2.0"}, {"id", 7}, {"method", "call"},
                     {"params", {{"object", object}, {"member", member}, {"args", args}}}}
@@ -119,15 +112,7 @@ TEST_F(BridgeTest, AHostsMistakesAreAnsweredWithErrorsAndTheBridgeGoesOn)
          "cells.18"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const json response = client->SendLine(c.line);
-        EXPECT_EQ(response.value("id", json(0)), c.id) << response;
-        const json error = response.value("error", json::object());
-        EXPECT_EQ(error.value("code", 0), c.code) << response;
-        EXPECT_NE(error.value("message", "").find(c.mentions), std::string::npos) << response;
-        if (c.number != 0) {
-            EXPECT_EQ(error.value("data", json::object()).value("number", 0), c.number) << response;
-        }
+        ExpectErrorResponse(*client, c);
     }
     // A request without an id wants no answer, and a blank line is no request.
     EXPECT_TRUE(client->SendLine("   \n" + json{{"jsonrpc", "2.0"}, {"method", "create"},
