@@ -69,24 +69,11 @@ void BinaryStream::FileClose()
         fs::WriteFileAtomically(m_path, m_bytes);
 }
 
-const char* BinaryStream::Take(size_t count, const char* what)
+void BinaryStream::ThrowPastEnd(const char* what) const
 {
-    if (!m_reading || count > m_bytes.size() - m_offset)
-        throw Error(err::kInputPastEndOfFile, "BinaryStream.Get" + std::string(what),
-                    "The file ends inside a record (" + std::string(what) + " at byte " +
-                        std::to_string(m_offset) + " of " + std::to_string(m_bytes.size()) +
-                        (m_path.empty() ? "" : ", " + m_path) + ")");
-    const char* data = m_bytes.data() + m_offset;
-    m_offset += count;
-    return data;
-}
-
-template <class T>
-T BinaryStream::GetRaw(const char* what)
-{
-    T value;
-    std::memcpy(&value, Take(sizeof(T), what), sizeof(T));
-    return value;
+    throw Error(err::kInputPastEndOfFile, "BinaryStream.Get" + std::string(what),
+                "The file ends inside a record (" + std::string(what) + " at byte " + std::to_string(m_offset) +
+                    " of " + std::to_string(m_bytes.size()) + (m_path.empty() ? "" : ", " + m_path) + ")");
 }
 
 template <class T>
@@ -97,18 +84,21 @@ void BinaryStream::WriteRaw(T value)
     m_bytes.append(bytes, sizeof(T));
 }
 
-bool BinaryStream::GetBoolean() { return GetRaw<int16_t>("Boolean") != 0; }
-int16_t BinaryStream::GetInteger() { return GetRaw<int16_t>("Integer"); }
-int32_t BinaryStream::GetLong() { return GetRaw<int32_t>("Long"); }
-float BinaryStream::GetSingle() { return GetRaw<float>("Single"); }
-double BinaryStream::GetDouble() { return GetRaw<double>("Double"); }
-
 std::string BinaryStream::GetString()
 {
+    std::string text;
+    GetString(text);
+    return text;
+}
+
+void BinaryStream::GetString(std::string& out)
+{
     const int16_t length = GetRaw<int16_t>("String");
-    if (length <= 0)
-        return {};
-    return detail::ToUtf8(std::string_view(Take(static_cast<size_t>(length), "String"), static_cast<size_t>(length)));
+    if (length <= 0) {
+        out.clear();
+        return;
+    }
+    detail::AssignToUtf8(out, std::string_view(Take(static_cast<size_t>(length), "String"), static_cast<size_t>(length)));
 }
 
 Variant BinaryStream::GetVariant()

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -38,12 +39,15 @@ public:
     bool IsOpenForReading() const { return m_reading; }
     bool IsOpenForWriting() const { return m_writing; }
 
-    bool GetBoolean();
-    int16_t GetInteger();
-    int32_t GetLong();
-    float GetSingle();
-    double GetDouble();
+    // Every field of every record passes through these: the in-bounds path is inline.
+    bool GetBoolean() { return GetRaw<int16_t>("Boolean") != 0; }
+    int16_t GetInteger() { return GetRaw<int16_t>("Integer"); }
+    int32_t GetLong() { return GetRaw<int32_t>("Long"); }
+    float GetSingle() { return GetRaw<float>("Single"); }
+    double GetDouble() { return GetRaw<double>("Double"); }
     std::string GetString();  // UTF-8
+    // Reads a string into out, reusing its storage.
+    void GetString(std::string& out);
     Variant GetVariant();
 
     void WriteBoolean(bool value);
@@ -58,10 +62,25 @@ public:
     // The bytes written so far, or the bytes being read.
     const std::string& Bytes() const { return m_bytes; }
     size_t Position() const { return m_offset; }
+    size_t Remaining() const { return m_reading ? m_bytes.size() - m_offset : 0; }
 
 private:
-    const char* Take(size_t count, const char* what);
-    template <class T> T GetRaw(const char* what);
+    const char* Take(size_t count, const char* what)
+    {
+        if (!m_reading || count > m_bytes.size() - m_offset) [[unlikely]]
+            ThrowPastEnd(what);
+        const char* data = m_bytes.data() + m_offset;
+        m_offset += count;
+        return data;
+    }
+    [[noreturn]] void ThrowPastEnd(const char* what) const;
+    template <class T>
+    T GetRaw(const char* what)
+    {
+        T value;
+        std::memcpy(&value, Take(sizeof(T), what), sizeof(T));
+        return value;
+    }
     template <class T> void WriteRaw(T value);
 
     bool m_reading = false;

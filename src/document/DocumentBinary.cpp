@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "platform/TextUtil.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace zel {
@@ -13,6 +14,7 @@ namespace {
 
 constexpr std::string_view kVersionHeader = "### | 1 | 22-feb-02";
 constexpr int16_t kCurrentVersion = 1;
+constexpr size_t kSmallestRecord = 16;  // bytes; a value record, the smallest, takes more
 
 // Field 1 of "### | 1 | 22-feb-02"; 0 when it is missing or not a number.
 int16_t HeaderVersion(std::string_view header)
@@ -32,11 +34,12 @@ template <class Collection>
 void AddMembersFromBinary(Collection& collection, BinaryStream& stream, int16_t nFormatControl)
 {
     const int32_t count = stream.GetLong();
-    for (int32_t i = 0; i < count; ++i) {
-        auto member = std::make_unique<std::remove_reference_t<decltype(collection.Item(1))>>();
-        member->LoadFromBinary(stream, nFormatControl);
-        collection.Append(std::move(member));
-    }
+    // Room for all at once, but no more than the bytes left could hold (every
+    // record takes more than kSmallestRecord bytes): the count comes from the file.
+    if (count > 0)
+        collection.Reserve(std::min<size_t>(static_cast<size_t>(count), stream.Remaining() / kSmallestRecord));
+    for (int32_t i = 0; i < count; ++i)
+        collection.AppendLoaded([&](auto& member) { member.LoadFromBinary(stream, nFormatControl); });
 }
 
 template <class Collection>
@@ -162,7 +165,7 @@ void Icon::LoadFromBinary(BinaryStream& stream, int16_t nFormatControl)
     m_leaderBendPoint = stream.GetInteger();
     m_isLeaderVertical = stream.GetBoolean();
     m_displayDigits = stream.GetInteger();
-    m_fontName = stream.GetString();
+    stream.GetString(m_fontName);
     m_fontSize = stream.GetInteger();
     m_fontBold = stream.GetBoolean();
     m_fontColor = stream.GetLong();
@@ -210,7 +213,7 @@ void ValueCollection::SaveToBinary(BinaryStream& stream) const
 
 void Value::LoadFromBinary(BinaryStream& stream, int16_t nFormatCtrl)
 {
-    m_valueType = stream.GetString();
+    stream.GetString(m_valueType);
     m_geometricSymbol = stream.GetInteger();
     m_row = stream.GetInteger();
     m_column = stream.GetInteger();

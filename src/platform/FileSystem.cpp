@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -185,11 +186,14 @@ std::string ReadNativeFile(const std::filesystem::path& native, size_t largest, 
     };
     if (static_cast<uintmax_t>(info.st_size) > largest)
         throw tooLarge();
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(info.st_size));
-    char buffer[65536];
+    // Read straight into the result: one copy, from the kernel. The file may
+    // grow while it is read, and some files report no size at all.
+    std::string bytes(static_cast<size_t>(info.st_size), '\0');
+    size_t filled = 0;
     while (true) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (filled == bytes.size())
+            bytes.resize(std::min(largest + 1, std::max<size_t>(2 * bytes.size(), 65536)));
+        const ssize_t n = ::read(fd.Get(), bytes.data() + filled, bytes.size() - filled);
         if (n == 0)
             break;
         if (n < 0) {
@@ -197,11 +201,11 @@ std::string ReadNativeFile(const std::filesystem::path& native, size_t largest, 
                 continue;
             ThrowFileError(errno, kSource, path);
         }
-        // The file may grow while it is read.
-        if (bytes.size() + static_cast<size_t>(n) > largest)
+        filled += static_cast<size_t>(n);
+        if (filled > largest)
             throw tooLarge();
-        bytes.append(buffer, static_cast<size_t>(n));
     }
+    bytes.resize(filled);
     return bytes;
 }
 
