@@ -90,12 +90,13 @@ void BM_ReportIndexed(benchmark::State& state)
 }
 BENCHMARK(BM_ReportIndexed)->Unit(benchmark::kMicrosecond);
 
-// The first report after any binding changed (a show loaded elsewhere in the
-// process, an icon rebound) rebuilds the index.
+// The first report after a binding of the show changed (an icon rebound)
+// rebuilds the index.
 void BM_ReportAfterBindingChange(benchmark::State& state)
 {
     RunReports(state, [](zel::SlideShow& show, zel::InspectionData& core, const zel::ReportFlags& flags) {
-        zel::detail::NoteBindingChange();
+        zel::Icon& first = show.Slides().Item(1).Icons().Item(1);
+        first.SetFeatureName(first.Name());
         return show.UpdateReport(core, flags.bRows, flags.bCols);
     });
 }

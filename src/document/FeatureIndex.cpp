@@ -5,31 +5,11 @@
 #include "document/SlideShow.h"
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <span>
 #include <string_view>
 
 namespace zel {
-
-namespace detail {
-
-namespace {
-std::atomic<uint64_t> g_bindingGeneration{0};
-}
-
-void NoteBindingChange()
-{
-    g_bindingGeneration.fetch_add(1, std::memory_order_relaxed);
-}
-
-uint64_t BindingGeneration()
-{
-    return g_bindingGeneration.load(std::memory_order_relaxed);
-}
-
-}  // namespace detail
-
 namespace {
 
 uint32_t NameGroup(std::string_view featureName)
@@ -51,7 +31,7 @@ uint64_t Key(uint32_t group, uint32_t ordinal)
 
 void FeatureIndex::Refresh(SlideShow& show)
 {
-    const uint64_t generation = detail::BindingGeneration();
+    const uint64_t generation = show.Slides().BindingTicks();
     if (generation == m_builtAt)
         return;
     m_named.clear();

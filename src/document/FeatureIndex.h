@@ -1,7 +1,7 @@
 // Finds the icons of a show bound to a reported feature without walking the
 // whole show: icons by feature name and by sequence number, each list in show
-// order (slide, then icon). The index rebuilds itself when any binding may
-// have changed, which the document records in a process-wide generation.
+// order (slide, then icon). The index rebuilds itself when any binding of its
+// show may have changed, which the show counts on its BindingClock.
 #pragma once
 
 #include <cstdint>
@@ -15,24 +15,40 @@ class InspectionData;
 class SlideShow;
 
 namespace detail {
-// Called by everything that can change which feature an icon is bound to:
-// the binding setters and every change of a slide or icon collection.
-void NoteBindingChange();
-uint64_t BindingGeneration();
+// Counts the changes that may rebind icons of one show: the binding setters
+// and every change of a slide or icon collection of that show. The show's
+// slide collection owns it; an index compares it with the count it was built at.
+struct BindingClock {
+    uint64_t ticks = 0;
+};
 
-// A member that reports the moves and the end of its owner (a collection, an
-// icon) as a binding change, so that no index keeps an icon that is gone.
-struct BindingChangeNotifier {
-    BindingChangeNotifier() = default;  // a new owner binds nothing yet
-    // A copy binds icons of its own: no index may keep the old ones for it.
-    BindingChangeNotifier(const BindingChangeNotifier&) noexcept { NoteBindingChange(); }
-    BindingChangeNotifier(BindingChangeNotifier&&) noexcept { NoteBindingChange(); }
-    BindingChangeNotifier& operator=(BindingChangeNotifier&&) noexcept
+// What a collection or an icon holds of the clock of the show it sits in
+// (none while it is in no show). A copy sits in no show until it is added to
+// one; a move carries the place along; assigning into a place keeps the
+// place's show and counts a change there.
+class BindingLink {
+public:
+    BindingLink() = default;
+    BindingLink(const BindingLink&) noexcept {}
+    BindingLink(BindingLink&& other) noexcept : m_clock(other.m_clock) { other.m_clock = nullptr; }
+    BindingLink& operator=(const BindingLink&) = delete;
+    BindingLink& operator=(BindingLink&&) noexcept
     {
-        NoteBindingChange();
+        Tick();
         return *this;
     }
-    ~BindingChangeNotifier() { NoteBindingChange(); }
+    ~BindingLink() = default;
+
+    void Attach(BindingClock* clock) { m_clock = clock; }
+    BindingClock* Clock() const { return m_clock; }
+    void Tick() const
+    {
+        if (m_clock)
+            ++m_clock->ticks;
+    }
+
+private:
+    BindingClock* m_clock = nullptr;
 };
 }  // namespace detail
 
@@ -72,7 +88,7 @@ private:
     // is returned; m_matches then holds the icons before the failure point.
     std::exception_ptr CollectMatches(InspectionData& core);
 
-    uint64_t m_builtAt = UINT64_MAX;
+    uint64_t m_builtAt = UINT64_MAX;  // the show's binding ticks when built
     std::vector<Entry> m_named;
     std::vector<Entry> m_numbered;
     uint32_t m_firstNamed = kNone;  // show-order position of the first icon bound that way

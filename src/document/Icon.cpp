@@ -24,7 +24,7 @@ void Icon::SetSequenceNumber(int32_t number)
     name.insert(name.begin(), '#');
     m_name = std::move(name);
     ++m_version;
-    detail::NoteBindingChange();
+    m_binding.Tick();
 }
 
 void Icon::SetFeatureName(const std::string& name)
@@ -33,7 +33,7 @@ void Icon::SetFeatureName(const std::string& name)
     m_isSequenceNumber = false;
     m_name = name;
     ++m_version;
-    detail::NoteBindingChange();
+    m_binding.Tick();
 }
 
 void Icon::SetLeft(int32_t left)

@@ -16,7 +16,9 @@ public:
     // Signed form of the system colour "button face" (0x8000000F).
     static constexpr int32_t kButtonFaceColor = -2147483633;
 
-    Icon() = default;
+    // Provided, not defaulted: Add() would otherwise zero the whole object before
+    // setting every field again, a cost loading large shows pays per member.
+    Icon() {}
     // A deep copy, independent of the original.
     Icon(const Icon&) = default;
     Icon& operator=(const Icon&) = delete;
@@ -27,6 +29,9 @@ public:
     void Initialize();
     // Releases the values.
     void Terminate();
+
+    // Puts the icon into the show that clock counts binding changes for.
+    void AttachBinding(detail::BindingClock* clock) { m_binding.Attach(clock); }
 
     ValueCollection& Values() { return m_values; }
     const ValueCollection& Values() const { return m_values; }
@@ -128,7 +133,7 @@ private:
     int32_t m_fontColor = 0;
     int32_t m_nameColor = kButtonFaceColor;
     int32_t m_leaderColor = 0;
-    [[no_unique_address]] detail::BindingChangeNotifier m_bindingNotifier;  // see FeatureIndex
+    detail::BindingLink m_binding;  // see FeatureIndex
 };
 
 } // namespace zel

@@ -1,6 +1,7 @@
 #include "document/SampleContributions.h"
 
 #include "document/Evaluation.h"
+#include "document/LogName.h"
 #include "document/SlideShow.h"
 
 #include <algorithm>
@@ -86,11 +87,17 @@ void CollectSampleSets(SlideShow& average,
     const SampleKeyTable& keys = samplesWithLogNames.front().first->Keys();
     std::vector<const SampleContributions*> samples;
     std::vector<detail::LogName> records;
+    // Whether a record's name came earlier in the list: only then can a value
+    // whose log was empty at the start already hold it, so only then is its
+    // log searched.
+    std::vector<bool> repeated;
     for (const auto& [sample, logName] : samplesWithLogNames) {
         if (!sample || &sample->Keys() != &keys)
             throw std::invalid_argument("CollectSampleSets: the samples do not share one key table");
         samples.push_back(sample);
-        records.push_back(detail::InternLogName(logName));
+        const detail::LogName record = detail::InternLogName(logName);
+        repeated.push_back(std::find(records.begin(), records.end(), record) != records.end());
+        records.push_back(record);
     }
     for (Slide& slide : average.Slides())
         for (Icon& icon : slide.Icons()) {
@@ -99,9 +106,15 @@ void CollectSampleSets(SlideShow& average,
                 const int32_t key = keys.Find(nameId, value.Row(), value.Column());
                 if (key == SampleKeyTable::kNoKey)
                     continue;
-                for (size_t i = 0; i < samples.size(); ++i)
-                    if (const auto* contribution = samples[i]->Find(key); contribution && value.CanCollect(records[i]))
-                        value.TakeShownSample(contribution->shown, *contribution->boundsSource, records[i]);
+                const bool searchLog = value.LogCount() > 0;
+                for (size_t i = 0; i < samples.size() && value.HasRoomForSample(); ++i) {
+                    const auto* contribution = samples[i]->Find(key);
+                    if (!contribution)
+                        continue;
+                    if ((searchLog || repeated[i]) && !value.CanCollect(records[i]))
+                        continue;
+                    value.TakeShownSample(contribution->shown, *contribution->boundsSource, records[i]);
+                }
             }
         }
 }

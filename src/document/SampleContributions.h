@@ -5,8 +5,6 @@
 // look-up per record and average value instead of a walk through each show.
 #pragma once
 
-#include "document/SampleSet.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -11,15 +11,6 @@ namespace zel {
 
 class SlideShow;
 
-namespace detail {
-// The file name of a history record, interned: every value's log holds the
-// same few names, so logs keep pointers and compare them.
-using LogName = const std::string*;
-LogName InternLogName(const std::string& name);
-// Nullptr when the name was never interned (so no log holds it).
-LogName FindLogName(const std::string& name);
-}  // namespace detail
-
 // Loads files[0] (the newest snapshot) into the initialized, empty show
 // `average`, prepares it for nSampleSize samples, lets every file (newest
 // first) contribute under its own name, and calculates the averages. Throws

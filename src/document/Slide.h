@@ -23,7 +23,9 @@ public:
         bool operator==(const PicturePosition&) const = default;
     };
 
-    Slide() = default;
+    // Provided, not defaulted: Add() would otherwise zero the whole object before
+    // setting every field again, a cost loading large shows pays per member.
+    Slide() {}
     // A deep copy, independent of the original.
     Slide(const Slide&) = default;
     Slide& operator=(const Slide&) = delete;
@@ -34,6 +36,9 @@ public:
     void Initialize();
     // Releases the icons.
     void Terminate();
+
+    // Puts the slide's icons into the show that clock counts binding changes for.
+    void AttachBinding(detail::BindingClock* clock) { m_icons.AttachBinding(clock); }
 
     IconCollection& Icons() { return m_icons; }
     const IconCollection& Icons() const { return m_icons; }

@@ -4,13 +4,23 @@
 #include "document/Collection.h"
 #include "document/Slide.h"
 
+#include <memory>
 #include <optional>
 
 namespace zel {
 
 class SlideCollection : public detail::OwningCollection<Slide> {
 public:
-    SlideCollection() : OwningCollection("SlideCollection") {}
+    // The slides of a show own the clock that counts the show's binding
+    // changes; a copy counts its own, a move takes the clock along.
+    SlideCollection();
+    SlideCollection(const SlideCollection& other);
+    SlideCollection(SlideCollection&& other);
+    SlideCollection& operator=(SlideCollection&& other) noexcept;
+    ~SlideCollection();
+
+    // Changes so far that may have rebound an icon of the show.
+    uint64_t BindingTicks() const { return m_clock->ticks; }
 
     // A new slide named by resource string 30127, placed after position
     // vInsertAfter when given (error 9 outside 1..Count), else appended.
@@ -26,6 +36,9 @@ public:
     // Reads the Long count and that many slide records.
     void AddFromBinary(BinaryStream& stream, int16_t nFormatControl);
     void SaveToBinary(BinaryStream& stream) const;
+
+private:
+    std::unique_ptr<detail::BindingClock> m_clock;
 };
 
 } // namespace zel

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "document/Evaluation.h"
-#include "document/SampleSet.h"
+#include "document/LogName.h"
 #include "platform/Variant.h"
 
 #include <cstdint>
@@ -20,7 +20,9 @@ class BlockWriter;
 
 class Value {
 public:
-    Value() = default;
+    // Provided, not defaulted: Add() would otherwise zero the whole object before
+    // setting every field again, a cost loading large shows pays per member.
+    Value() {}
     // A deep copy, independent of the original.
     Value(const Value&) = default;
     Value& operator=(const Value&) = delete;
@@ -103,6 +105,8 @@ public:
     // in the log), and taking one that passed the row, column and status test:
     // false, taking nothing, when the sample shows no number.
     bool CanCollect(detail::LogName record) const;
+    // The sample set still wants samples.
+    bool HasRoomForSample() const { return m_summCount < m_sampleSize; }
     bool TakeSample(const Value& sample, detail::LogName record);
     // Takes a number the sample value boundsSource displays; its bounds too
     // when it is the first contributor that has them.

@@ -6,7 +6,7 @@
 
 namespace zel {
 
-class ValueCollection : public detail::OwningCollection<Value> {
+class ValueCollection : public detail::OwningCollection<Value, detail::Layout::Contiguous> {
 public:
     ValueCollection() : OwningCollection("ValueCollection") {}
 

@@ -125,6 +125,45 @@ TEST(ReportDispatch, FollowsBindingsThatChangeAfterTheFirstReport)
     EXPECT_EQ(Dispatch(show, reportA), 0);
 }
 
+// Each show counts its own binding changes: a change reaches the index of
+// the show it happened in, wherever the show, its slides or icons were moved
+// or reset in place.
+TEST(ReportDispatch, FollowsBindingsThroughMovesAndResetsInPlace)
+{
+    ReportedData reportA(HoleReport("A", 5));
+    ReportedData reportB(HoleReport("B", 5));
+    SlideShow other;
+    other.Initialize();
+    AddIcon(AddSlide(other), "A");
+    EXPECT_EQ(Dispatch(other, reportA), 1);
+
+    SlideShow show;
+    show.Initialize();
+    show = std::move(other);  // the show taken over keeps counting its changes
+    Icon& icon = show.Slides().Item(1).Icons().Item(1);
+    EXPECT_EQ(Dispatch(show, reportA), 1);
+    icon.SetFeatureName("B");
+    EXPECT_EQ(Dispatch(show, reportB), 1);
+
+    icon.Initialize();  // reset in place: still an icon of the show
+    icon.SetFeatureName("A");
+    EXPECT_EQ(Dispatch(show, reportA), 1);
+    EXPECT_EQ(Dispatch(show, reportB), 0);
+
+    zel::Slide& slide = show.Slides().Item(1);
+    slide.Initialize();
+    EXPECT_EQ(Dispatch(show, reportA), 0);
+    Icon& added = AddIcon(slide, "A");
+    EXPECT_EQ(Dispatch(show, reportA), 1);
+
+    SlideShow moved(std::move(show));
+    added.SetFeatureName("B");
+    EXPECT_EQ(Dispatch(moved, reportB), 1);
+    AddIcon(AddSlide(show), "B");  // the emptied original is a show of its own
+    EXPECT_EQ(Dispatch(show, reportB), 1);
+    EXPECT_EQ(Dispatch(moved, reportB), 1);
+}
+
 // Random shows and reports: the index must update exactly the icons the
 // slide-by-slide walk updates.
 TEST(ReportDispatch, MatchesTheSlideBySlideWalk)
