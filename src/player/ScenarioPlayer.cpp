@@ -1,7 +1,7 @@
 #include "player/ScenarioPlayer.h"
 
+#include "hostjson/ComponentWindows.h"
 #include "platform/ErrorNumbers.h"
-#include "player/ComponentWindows.h"
 #include "player/StationActions.h"
 #include "player/WindowTrace.h"
 #include "scenario/ScenarioInspectionData.h"
@@ -14,6 +14,8 @@
 #include <type_traits>
 
 namespace zel::player {
+
+using hostjson::Json;
 
 namespace {
 
@@ -33,7 +35,7 @@ constexpr int kLingerPollMs = 200;
 } // namespace
 
 ScenarioPlayer::ScenarioPlayer(std::string scenarioText, ScenarioTarget& target,
-                               scenario::ScenarioInspectionData& data, JsonLineWriter& out, PlayerOptions options,
+                               scenario::ScenarioInspectionData& data, hostjson::JsonLineWriter& out, PlayerOptions options,
                                StationActions* station)
     : m_text(std::move(scenarioText)),
       m_lines(m_text),
@@ -186,7 +188,7 @@ void ScenarioPlayer::AfterLine()
     if (m_phase != Phase::Tracing)
         return;
     try {
-        const std::vector<QWidget*> windows = ComponentWindows();
+        const std::vector<QWidget*> windows = hostjson::ComponentWindows();
         if (m_options.trace)
             m_out.Write(TraceLine(m_line, windows));
         if (m_snapshots)
@@ -210,7 +212,7 @@ void ScenarioPlayer::LingerUntilClosed()
 {
     if (m_phase != Phase::Lingering)
         return;
-    const std::vector<QWidget*> windows = ComponentWindows();
+    const std::vector<QWidget*> windows = hostjson::ComponentWindows();
     if (std::none_of(windows.begin(), windows.end(), [](const QWidget* window) { return window->isVisible(); })) {
         Finish();
         return;
@@ -227,7 +229,7 @@ void ScenarioPlayer::Finish()
     // Terminate only once every line's delivery has returned: a modal
     // window still open is closed first, and its line finishes.
     if (QWidget* modal = QApplication::activeModalWidget()) {
-        CloseModalWindow(*modal);
+        hostjson::CloseModalWindow(*modal);
         return;
     }
     if (m_delivering > 0) {
