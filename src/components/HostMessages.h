@@ -1,10 +1,11 @@
-// What the monitor components share of the host's protocol: the inspection
-// data reached through the host context, the codes of the program event
-// (event 2, element 0) and of the display states posted with event 8,
-// reading an element of event data, and the show/hide messages.
+// What the two monitor components share of the host's protocol: the
+// inspection data reached through the host context, reading an element of
+// event data, and the show/hide messages. The codes themselves are named in
+// hostapi/HostCodes.h.
 #pragma once
 
 #include "document/InspectionData.h"
+#include "hostapi/HostCodes.h"
 #include "hostapi/HostContext.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Error.h"
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace zel::host {
 
@@ -28,18 +30,6 @@ inline std::shared_ptr<InspectionData> ConnectInspectionData(HostContext& contex
     return data;
 }
 
-inline constexpr int16_t kProgramEvent = 2;
-
-// Element 0 of the program event.
-inline constexpr int16_t kProgramStart = 0;
-inline constexpr int16_t kProgramEnd = 1;
-inline constexpr int16_t kProgramAbort = 2;
-
-// Element 0 of event 8.
-inline constexpr int16_t kDisplayShown = 2;
-inline constexpr int16_t kDisplayHidden = 3;
-inline constexpr int16_t kDisplayShowShell = 4;
-
 // Element i of the event data; error 9 from `source` when the data has none there.
 inline const Variant& EventElement(const Variant& vData, size_t i, const char* source)
 {
@@ -50,14 +40,15 @@ inline const Variant& EventElement(const Variant& vData, size_t i, const char* s
     return elements[i];
 }
 
-// Messages 1 show, 2 hide (storing Visible "0") and 3 toggle; any other
+// MonitorMessage Show, Hide (storing Visible "0") and Toggle; any other
 // message does nothing. Failures reach the caller.
 template <class Show, class Hide>
 void HandleShowHideMessage(int16_t iEvent, bool shown, Show&& show, Hide&& hide)
 {
-    if (iEvent == 1 || (iEvent == 3 && !shown))
+    const auto message = static_cast<MonitorMessage>(iEvent);
+    if (message == MonitorMessage::Show || (message == MonitorMessage::Toggle && !shown))
         show();
-    else if (iEvent == 2 || iEvent == 3)
+    else if (message == MonitorMessage::Hide || message == MonitorMessage::Toggle)
         hide(true);
 }
 

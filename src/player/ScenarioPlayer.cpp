@@ -1,5 +1,6 @@
 #include "player/ScenarioPlayer.h"
 
+#include "hostapi/HostCodes.h"
 #include "hostjson/ComponentWindows.h"
 #include "platform/ErrorNumbers.h"
 #include "player/StationActions.h"
@@ -19,24 +20,24 @@ using hostjson::Json;
 
 namespace {
 
-// Program status codes of host event 2.
-constexpr int16_t kProgramStart = 0;
-constexpr int16_t kProgramEnd = 1;
-constexpr int16_t kProgramAbort = 2;
-constexpr int16_t kProgramEvent = 2;
-constexpr int16_t kReportEvent = 11;
-
 // How long to look again while a line's own event loop, which is no modal
 // window, still runs after the last line.
 constexpr int kFinishRetryMs = 50;
 // How often to look whether the person closed the last window.
 constexpr int kLingerPollMs = 200;
 
+// Delivers the host's program event, the status first in its data.
+void DeliverProgram(ScenarioTarget& target, ProgramStatus status, std::vector<Variant> data = {})
+{
+    data.insert(data.begin(), Variant(HostCode(status)));
+    target.ProcessEvent(HostCode(MonitorEvent::Program), data);
+}
+
 } // namespace
 
 ScenarioPlayer::ScenarioPlayer(std::string scenarioText, ScenarioTarget& target,
-                               scenario::ScenarioInspectionData& data, hostjson::JsonLineWriter& out, PlayerOptions options,
-                               StationActions* station)
+                               scenario::ScenarioInspectionData& data, hostjson::JsonLineWriter& out,
+                               PlayerOptions options, StationActions* station)
     : m_text(std::move(scenarioText)),
       m_lines(m_text),
       m_target(target),
@@ -102,16 +103,16 @@ void ScenarioPlayer::Deliver(const scenario::Event& event, int line)
         [&](const auto& e) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, scenario::StartEvent>) {
-                m_target.ProcessEvent(kProgramEvent, std::vector<Variant>{kProgramStart, Variant(), e.settings});
+                DeliverProgram(m_target, ProgramStatus::Start, {Variant(), e.settings});
             } else if constexpr (std::is_same_v<E, scenario::EndEvent>) {
-                m_target.ProcessEvent(kProgramEvent, std::vector<Variant>{kProgramEnd});
+                DeliverProgram(m_target, ProgramStatus::End);
             } else if constexpr (std::is_same_v<E, scenario::AbortEvent>) {
-                m_target.ProcessEvent(kProgramEvent, std::vector<Variant>{kProgramAbort});
+                DeliverProgram(m_target, ProgramStatus::Abort);
             } else if constexpr (std::is_same_v<E, scenario::RestartEvent>) {
-                m_target.ProcessEvent(kReportEvent, std::vector<Variant>{"KR"});
+                m_target.ProcessEvent(HostCode(MonitorEvent::Report), std::vector<Variant>{kReportRestart});
             } else if constexpr (std::is_same_v<E, scenario::ReportEvent>) {
                 m_data.SetReport(e.report);
-                m_target.ProcessEvent(kReportEvent, std::vector<Variant>{"RP"});
+                m_target.ProcessEvent(HostCode(MonitorEvent::Report), std::vector<Variant>{kReportFeature});
             } else if constexpr (std::is_same_v<E, scenario::MessageEvent>) {
                 m_target.ProcessMessage(e.id, Variant());
             } else if constexpr (std::is_same_v<E, scenario::RawEvent>) {
