@@ -44,18 +44,9 @@ bool Monitor::Initialize(const std::string& sMonitorInfVal, std::shared_ptr<Host
     m_context = std::move(objCtx);
     m_monitorKey = sMonitorInfVal;
     try {
-        if (!m_context)
-            throw Error(err::kObjectNotSet, "Monitor.Initialize", "No host context");
-        m_machineKey = m_context->MachineKey();
         m_running = false;
-
-        bool dataInitialized = false;
-        m_coreData = host::ConnectInspectionData(*m_context, dataInitialized);
-        if (!dataInitialized)
+        if (!host::OpenOnHost(m_context.get(), "Monitor.Initialize", m_machineKey, m_coreData))
             return false;
-
-        ResetResources();
-        SetResourceLanguage(m_context->Language());
 
         RegEntry registry;
         registry.OpenKey(kStationKey);

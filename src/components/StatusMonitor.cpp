@@ -39,17 +39,8 @@ bool StatusMonitor::Initialize(const std::string& sMonitorInfVal, std::shared_pt
     m_context = std::move(objCtx);
     m_monitorKey = sMonitorInfVal;
     try {
-        if (!m_context)
-            throw Error(err::kObjectNotSet, "StatusMonitor.Initialize", "No host context");
-        m_machineKey = m_context->MachineKey();
-
-        bool dataInitialized = false;
-        m_coreData = host::ConnectInspectionData(*m_context, dataInitialized);
-        if (!dataInitialized)
+        if (!host::OpenOnHost(m_context.get(), "StatusMonitor.Initialize", m_machineKey, m_coreData))
             return false;
-
-        ResetResources();
-        SetResourceLanguage(m_context->Language());
 
         RegEntry registry;
         registry.OpenKey(m_monitorKey);
