@@ -12,13 +12,13 @@
 #include "components/StatusMonitor.h"
 #include "controls/ScreenCapture.h"
 #include "graphics/GraphicsComponents.h"
+#include "hostjson/JsonHostApplication.h"
+#include "hostjson/JsonHostContext.h"
+#include "hostjson/JsonLineWriter.h"
+#include "hostjson/JsonMessageBox.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/FileSystem.h"
 #include "platform/Variant.h"
-#include "player/JsonHostApplication.h"
-#include "player/JsonHostContext.h"
-#include "player/JsonLineWriter.h"
-#include "player/JsonMessageBox.h"
 #include "player/ScenarioPlayer.h"
 #include "player/StationActions.h"
 #include "scenario/ScenarioInspectionData.h"
@@ -77,8 +77,8 @@ int Run(const RunOptions& options)
     zel::RegisterGraphicsComponents();
     zel::RegisterScreenCapture();
     zel::RegisterMonitorComponents();
-    zel::player::JsonLineWriter out(std::cout);
-    zel::player::JsonHostApplication::Register(out);
+    zel::hostjson::JsonLineWriter out(std::cout);
+    zel::hostjson::JsonHostApplication::Register(out);
     // The status window's clock moves only with the scenario's ticks, so a
     // run shows the same elapsed times however fast it plays.
     zel::player::StationActions station(out, HostLanguage(options));
@@ -88,9 +88,9 @@ int Run(const RunOptions& options)
     auto data = std::make_shared<zel::scenario::ScenarioInspectionData>();
     zel::scenario::ScenarioInspectionData::Register(data);
 
-    const zel::player::JsonMessageBox boxes(out);
-    auto context = std::make_shared<zel::player::JsonHostContext>(
-        out, zel::player::HostSettings{"CMM1", options.userKey, HostLanguage(options)});
+    const zel::hostjson::JsonMessageBox boxes(out);
+    auto context = std::make_shared<zel::hostjson::JsonHostContext>(
+        out, zel::hostjson::HostSettings{"CMM1", options.userKey, HostLanguage(options)});
     auto monitor = zel::ComponentRegistry::Instance().CreateAs<zel::Monitor>(zel::kMonitorProgId);
     zel::player::ComponentTarget<zel::Monitor> monitorTarget(*monitor);
     zel::player::TargetGroup target;

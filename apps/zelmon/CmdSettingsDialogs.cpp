@@ -10,11 +10,11 @@
 #include "components/PropertyPage.h"
 #include "components/frmProperties.h"
 #include "controls/WidgetMessageBox.h"
+#include "hostjson/JsonHostApplication.h"
+#include "hostjson/JsonLineWriter.h"
 #include "platform/ProcessStartup.h"
 #include "platform/Variant.h"
 #include "platform/modUtilities.h"
-#include "player/JsonHostApplication.h"
-#include "player/JsonLineWriter.h"
 
 #include <QApplication>
 
@@ -68,8 +68,8 @@ int Properties(const PropertiesOptions& options)
     PreferX11OnWayland();
     QApplication application(QtArgc(), QtArgv());
     const zel::WidgetMessageBox boxes;
-    zel::player::JsonLineWriter out(std::cout);
-    zel::player::JsonHostApplication::Register(out);
+    zel::hostjson::JsonLineWriter out(std::cout);
+    zel::hostjson::JsonHostApplication::Register(out);
 
     zel::PropertyPage().EditProperties(options.key, std::string(), DialogLanguage(options.language));
     zel::frmProperties* window = zel::PropertyPage::OpenWindow();

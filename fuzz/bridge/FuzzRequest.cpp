@@ -28,12 +28,12 @@ public:
         AddMember("Numbers", {"iShort", "lLong", "b"}, [](const MemberArguments& a) {
             return Json::array({a.Integer(0), a.Long(1), a.Boolean(2)});
         });
-        AddMember("Value", {"vData"}, [](const MemberArguments& a) { return zel::player::ToJson(a.Value(0)); });
+        AddMember("Value", {"vData"}, [](const MemberArguments& a) { return zel::hostjson::ToJson(a.Value(0)); });
         AddMember("Raw", {"objCtx"}, [](const MemberArguments& a) { return Json(a.Raw(0)); });
     }
 };
 
-std::shared_ptr<zel::bridge::ComponentObject> CreateFake(std::string_view progId, zel::player::HostCallWriter)
+std::shared_ptr<zel::bridge::ComponentObject> CreateFake(std::string_view progId, zel::hostjson::HostCallWriter)
 {
     if (progId != "Fake")
         throw zel::Error(zel::err::kCannotCreateObject, "fuzz", "Cannot create object " + std::string(progId));

@@ -30,6 +30,7 @@
 #include "components/StatusMonitor.h"     // "ZELMonitor.StatusMonitor"
 #include "document/InspectionData.h"      // the host's "Vexlo.Vexlo"
 #include "hostapi/HostApplication.h"      // the host's "Corvath.Application"
+#include "hostapi/HostCodes.h"            // the codes of the events and messages
 #include "hostapi/HostContext.h"          // the host's context object
 #include "platform/ComponentRegistry.h"   // creation by ProgID
 #include "platform/Error.h"               // zel::Error

@@ -1,7 +1,7 @@
 #include "bridge/BridgeServer.h"
 
 #include "bridge/StopSignals.h"
-#include "player/ComponentWindows.h"
+#include "hostjson/ComponentWindows.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -137,7 +137,7 @@ void BridgeServer::Finish()
     m_notifier.setEnabled(false);
     // A call holding a modal window open returns once the window is closed.
     if (QWidget* modal = QApplication::activeModalWidget()) {
-        player::CloseModalWindow(*modal);
+        hostjson::CloseModalWindow(*modal);
         ScheduleFinish(kFinishRetryMs);
         return;
     }

@@ -4,11 +4,11 @@
 #include "components/Monitor.h"
 #include "components/PropertyPage.h"
 #include "components/StatusMonitor.h"
+#include "hostjson/JsonHostContext.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
 #include "platform/TextUtil.h"
-#include "player/JsonHostContext.h"
 
 #include <functional>
 #include <optional>
@@ -33,7 +33,7 @@ bool HoldsResources(const StatusMonitor& monitor)
 // context member's type; an answer left out is a member the context lacks.
 // Null is no context at all.
 std::shared_ptr<HostContext> ReadContext(const MemberArguments& arguments, size_t index,
-                                         const player::HostCallWriter& hostCalls, const std::string& source)
+                                         const hostjson::HostCallWriter& hostCalls, const std::string& source)
 {
     const nlohmann::json& object = arguments.Raw(index);
     if (object.is_null())
@@ -50,20 +50,20 @@ std::shared_ptr<HostContext> ReadContext(const MemberArguments& arguments, size_
         const MemberArguments value(source, {"objCtx." + std::string(field)}, nlohmann::json::array({*found}));
         return std::optional<T>(read(value));
     };
-    player::HostSettings settings;
+    hostjson::HostSettings settings;
     settings.machineKey = answer("machineKey", [](const MemberArguments& a) { return a.Text(0); });
     settings.userKey = answer("userKey", [](const MemberArguments& a) { return a.Text(0); });
     settings.language = answer("language", [](const MemberArguments& a) { return a.Long(0); });
     settings.commonDataProcess = answer("commonDataProcess", [](const MemberArguments& a) { return a.Value(0); });
     settings.commonDataHandle = answer("commonDataHandle", [](const MemberArguments& a) { return a.Value(0); });
-    return std::make_shared<player::JsonHostContext>(hostCalls, std::move(settings));
+    return std::make_shared<hostjson::JsonHostContext>(hostCalls, std::move(settings));
 }
 
 // Monitor and StatusMonitor: the members both offer, and each one's own.
 template <class T>
 class MonitorObject : public ComponentObject {
 public:
-    MonitorObject(std::string name, std::shared_ptr<T> component, player::HostCallWriter hostCalls)
+    MonitorObject(std::string name, std::shared_ptr<T> component, hostjson::HostCallWriter hostCalls)
         : ComponentObject(std::move(name)), m_component(std::move(component)), m_hostCalls(std::move(hostCalls))
     {
         AddMember("Initialize", {"sMonitorInfVal", "objCtx"}, [this](const MemberArguments& a) {
@@ -122,7 +122,7 @@ private:
     }
 
     std::shared_ptr<T> m_component;
-    player::HostCallWriter m_hostCalls;
+    hostjson::HostCallWriter m_hostCalls;
     Json m_contextObject;
 };
 
@@ -157,7 +157,7 @@ private:
 
 } // namespace
 
-std::shared_ptr<ComponentObject> CreateComponentObject(std::string_view progId, player::HostCallWriter hostCalls)
+std::shared_ptr<ComponentObject> CreateComponentObject(std::string_view progId, hostjson::HostCallWriter hostCalls)
 {
     const ComponentRegistry& registry = ComponentRegistry::Instance();
     if (EqualsIgnoringAsciiCase(progId, kMonitorProgId))

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "bridge/ComponentObject.h"
-#include "player/JsonLineWriter.h"
+#include "hostjson/JsonLineWriter.h"
 
 #include <memory>
 #include <string_view>
@@ -15,6 +15,6 @@ namespace zel::bridge {
 // `hostCalls` is told every call the component makes on the context the
 // host hands it in Initialize. Raises error 429 for any other ProgID, letter
 // case aside.
-std::shared_ptr<ComponentObject> CreateComponentObject(std::string_view progId, player::HostCallWriter hostCalls);
+std::shared_ptr<ComponentObject> CreateComponentObject(std::string_view progId, hostjson::HostCallWriter hostCalls);
 
 } // namespace zel::bridge

@@ -3,10 +3,10 @@
 #include "bridge/ComponentObjects.h"
 #include "document/InspectionData.h"
 #include "hostapi/HostApplication.h"
+#include "hostjson/JsonHostApplication.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
-#include "player/JsonHostApplication.h"
 #include "scenario/ScenarioInspectionData.h"
 #include "scenario/ScenarioReader.h"
 
@@ -46,7 +46,7 @@ int64_t ObjectId(const nlohmann::json& params)
 }
 
 // The host's notification of a call a component makes on it.
-player::HostCallWriter Notifications(const HostBridge::Send& send, std::optional<int32_t> object)
+hostjson::HostCallWriter Notifications(const HostBridge::Send& send, std::optional<int32_t> object)
 {
     return [send, object](const std::string& member, Json arguments) {
         // Which object called, so that a host with several monitors can tell them apart.
@@ -64,7 +64,7 @@ HostBridge::HostBridge(Send send, CreateObject create)
       m_data(std::make_shared<scenario::ScenarioInspectionData>())
 {
     scenario::ScenarioInspectionData::Register(m_data);
-    player::JsonHostApplication::Register(Notifications(m_send, std::nullopt));
+    hostjson::JsonHostApplication::Register(Notifications(m_send, std::nullopt));
 }
 
 HostBridge::~HostBridge()

@@ -26,7 +26,7 @@ public:
     using Send = std::function<void(const Json& message)>;
     // Creates the object of a ProgID, as CreateComponentObject does.
     using CreateObject =
-        std::function<std::shared_ptr<ComponentObject>(std::string_view progId, player::HostCallWriter hostCalls)>;
+        std::function<std::shared_ptr<ComponentObject>(std::string_view progId, hostjson::HostCallWriter hostCalls)>;
 
     // Registers the inspection data component ("Vexlo.Vexlo") and the host
     // application ("Corvath.Application") of the bridge; the components'

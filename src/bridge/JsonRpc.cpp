@@ -191,11 +191,11 @@ std::string MessageLine(const Json& message)
 {
     const auto id = message.find("id");
     if (id == message.end() || !id->is_binary() || id->get_binary().subtype() != kWrittenNumber)
-        return player::JsonLine(message);
+        return hostjson::JsonLine(message);
     // "id" follows "jsonrpc" in every response: written as null, then replaced by the host's text.
     Json placeholder = message;
     placeholder["id"] = nullptr;
-    std::string line = player::JsonLine(placeholder);
+    std::string line = hostjson::JsonLine(placeholder);
     const std::string_view written = "\"id\":null";
     const size_t at = line.find(written);
     if (at == std::string::npos)

@@ -5,8 +5,8 @@
 // it is read, before anything is built from it.
 #pragma once
 
+#include "hostjson/JsonLineWriter.h"
 #include "platform/Error.h"
-#include "player/JsonLineWriter.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +16,7 @@
 
 namespace zel::bridge {
 
-using player::Json;
+using hostjson::Json;
 
 namespace rpc {
 constexpr int kParseError = -32700;      // the line is not JSON

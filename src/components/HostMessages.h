@@ -1,44 +1,50 @@
-// What the monitor components share of the host's protocol: the inspection
-// data reached through the host context, the codes of the program event
-// (event 2, element 0) and of the display states posted with event 8,
-// reading an element of event data, and the show/hide messages.
+// What the two monitor components share of the host's protocol: the opening
+// of their Initialize, reading an element of event data, and the show/hide
+// messages. The codes themselves are named in hostapi/HostCodes.h.
 #pragma once
 
 #include "document/InspectionData.h"
+#include "hostapi/HostCodes.h"
 #include "hostapi/HostContext.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Error.h"
+#include "platform/ErrorNumbers.h"
 #include "platform/Variant.h"
+#include "platform/modStringRes.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace zel::host {
 
-// A new inspection data component, handed the host's data process and
-// handle. `initialized` tells whether it took them; the component is
-// returned either way, for the caller to release as usual.
-inline std::shared_ptr<InspectionData> ConnectInspectionData(HostContext& context, bool& initialized)
+// The opening both components' Initialize share: asks the host, in this
+// order, for its machine key and the inspection data handles, hands the
+// handles to a new inspection data component and, when it takes them, selects
+// the host's language for the resource strings. Returns whether the data
+// component took them; it is kept in `data` either way, for the caller to
+// release as usual. Each of `machineKey` and `data` is set as soon as it is
+// known. Error 91 from `source` without a context; a failing host call
+// reaches the caller.
+inline bool OpenOnHost(HostContext* context, const char* source, std::string& machineKey,
+                       std::shared_ptr<InspectionData>& data)
 {
-    auto data = ComponentRegistry::Instance().CreateAs<InspectionData>(kInspectionDataProgId);
+    if (!context)
+        throw Error(err::kObjectNotSet, source, "No host context");
+    machineKey = context->MachineKey();
+    auto connected = ComponentRegistry::Instance().CreateAs<InspectionData>(kInspectionDataProgId);
     // One after the other: the host sees its members asked in this order.
-    const Variant commonDataProcess = context.CommonDataProcess();
-    const Variant commonDataHandle = context.CommonDataHandle();
-    initialized = data->Initialize(commonDataProcess, commonDataHandle);
-    return data;
+    const Variant commonDataProcess = context->CommonDataProcess();
+    const Variant commonDataHandle = context->CommonDataHandle();
+    const bool initialized = connected->Initialize(commonDataProcess, commonDataHandle);
+    data = std::move(connected);
+    if (!initialized)
+        return false;
+    ResetResources();
+    SetResourceLanguage(context->Language());
+    return true;
 }
-
-inline constexpr int16_t kProgramEvent = 2;
-
-// Element 0 of the program event.
-inline constexpr int16_t kProgramStart = 0;
-inline constexpr int16_t kProgramEnd = 1;
-inline constexpr int16_t kProgramAbort = 2;
-
-// Element 0 of event 8.
-inline constexpr int16_t kDisplayShown = 2;
-inline constexpr int16_t kDisplayHidden = 3;
-inline constexpr int16_t kDisplayShowShell = 4;
 
 // Element i of the event data; error 9 from `source` when the data has none there.
 inline const Variant& EventElement(const Variant& vData, size_t i, const char* source)
@@ -50,14 +56,15 @@ inline const Variant& EventElement(const Variant& vData, size_t i, const char* s
     return elements[i];
 }
 
-// Messages 1 show, 2 hide (storing Visible "0") and 3 toggle; any other
+// MonitorMessage Show, Hide (storing Visible "0") and Toggle; any other
 // message does nothing. Failures reach the caller.
 template <class Show, class Hide>
 void HandleShowHideMessage(int16_t iEvent, bool shown, Show&& show, Hide&& hide)
 {
-    if (iEvent == 1 || (iEvent == 3 && !shown))
+    const auto message = static_cast<MonitorMessage>(iEvent);
+    if (message == MonitorMessage::Show || (message == MonitorMessage::Toggle && !shown))
         show();
-    else if (iEvent == 2 || iEvent == 3)
+    else if (message == MonitorMessage::Hide || message == MonitorMessage::Toggle)
         hide(true);
 }
 

@@ -22,26 +22,7 @@ namespace zel {
 namespace {
 
 constexpr int32_t kMainHistoryTitle = 30175;
-
-// Display states told to the host with event 8.
-constexpr int16_t kShown = 2;
-constexpr int16_t kHidden = 3;
-constexpr int16_t kShowShell = 4;
-
-// Program event codes (event 2, element 0).
-constexpr int16_t kProgramStart = 0;
-constexpr int16_t kProgramEnd = 1;
-constexpr int16_t kProgramAbort = 2;
-
-// Element i of the event data; error 9 when the data has none there.
-const Variant& Element(const Variant& vData, size_t i)
-{
-    const std::vector<Variant>& elements = vData.AsArray();
-    if (i >= elements.size())
-        throw PositionOutOfRange("Monitor.ProcessEvent", "event data element", static_cast<int64_t>(i),
-                                 static_cast<int64_t>(elements.size()));
-    return elements[i];
-}
+constexpr const char* kEventSource = "Monitor.ProcessEvent";
 
 std::string Trimmed(std::string_view text)
 {
@@ -63,18 +44,9 @@ bool Monitor::Initialize(const std::string& sMonitorInfVal, std::shared_ptr<Host
     m_context = std::move(objCtx);
     m_monitorKey = sMonitorInfVal;
     try {
-        if (!m_context)
-            throw Error(err::kObjectNotSet, "Monitor.Initialize", "No host context");
-        m_machineKey = m_context->MachineKey();
         m_running = false;
-
-        bool dataInitialized = false;
-        m_coreData = host::ConnectInspectionData(*m_context, dataInitialized);
-        if (!dataInitialized)
+        if (!host::OpenOnHost(m_context.get(), "Monitor.Initialize", m_machineKey, m_coreData))
             return false;
-
-        ResetResources();
-        SetResourceLanguage(m_context->Language());
 
         RegEntry registry;
         registry.OpenKey(kStationKey);
@@ -110,7 +82,8 @@ bool Monitor::Initialize(const std::string& sMonitorInfVal, std::shared_ptr<Host
         if (SlideView* view = m_controller->View())
             view->SetIconScale(IconScale::FromStation());
         StartPublishing(okColor, emptyColor, warningColor, errorColor);
-        m_context->MonitorRegisterEvents(m_monitorKey, {11, 2});
+        m_context->MonitorRegisterEvents(m_monitorKey,
+                                         {HostCode(MonitorEvent::Report), HostCode(MonitorEvent::Program)});
         if (m_visible)
             ShowMonitor();
         return true;
@@ -148,7 +121,7 @@ void Monitor::ShowMonitor()
     IgnoringFailure([&] { Controlling("Monitor.ShowMonitor").SetVisible(true); });
     IgnoringFailure([&] { Controlling("Monitor.ShowMonitor").ShowDisplay(); });
     m_visible = true;
-    IgnoringFailure([&] { PostDisplayState(kShown); });
+    IgnoringFailure([&] { PostDisplayState(HostCode(DisplayState::Shown)); });
     IgnoringFailure([&] { SaveVisibleFlag(true); });
 }
 
@@ -158,7 +131,7 @@ void Monitor::HideDisplay(bool bSaveVisible)
         throw Error(err::kObjectNotSet, "Monitor.HideDisplay", "The monitor has no window");
     m_controller->SetVisible(false);
     m_visible = false;
-    PostDisplayState(kHidden);
+    PostDisplayState(HostCode(DisplayState::Hidden));
     if (bSaveVisible)
         SaveVisibleFlag(false);
 }
@@ -172,21 +145,21 @@ void Monitor::SaveVisibleFlag(bool b)
 
 void Monitor::ShowShell()
 {
-    PostDisplayState(kShowShell);
+    PostDisplayState(HostCode(DisplayState::ShowShell));
 }
 
 void Monitor::PostDisplayState(int16_t code)
 {
     if (!m_context)
         throw Error(err::kObjectNotSet, "Monitor", "The host context is released");
-    m_context->MonitorEventPost(static_cast<int16_t>(HostEvent::DisplayState), {Variant(code), Variant(m_monitorKey)});
+    m_context->MonitorEventPost(HostCode(HostEvent::DisplayState), {Variant(code), Variant(m_monitorKey)});
 }
 
 void Monitor::SignalError(int32_t nError, const std::string& sSource, const std::string& sMsg)
 {
     IgnoringFailure([&] {
         if (m_context)
-            m_context->MonitorEventPost(static_cast<int16_t>(HostEvent::Error),
+            m_context->MonitorEventPost(HostCode(HostEvent::Error),
                                         {Variant(nError), Variant(sSource), Variant(sMsg), Variant()});
     });
 }
@@ -209,31 +182,32 @@ void Monitor::FormClosing(int16_t nLeft, int16_t nTop, int16_t nWidth, int16_t n
 
 void Monitor::ProcessEvent(int16_t iEvent, const Variant& vData)
 {
-    ShowingFailure("Monitor.ProcessEvent", [&] {
-        if (iEvent == 2)
+    ShowingFailure(kEventSource, [&] {
+        const auto event = static_cast<MonitorEvent>(iEvent);
+        if (event == MonitorEvent::Program)
             ProgramEvent(vData);
-        else if (iEvent == 11)
+        else if (event == MonitorEvent::Report)
             ReportEvent(vData);
     });
 }
 
 void Monitor::ProgramEvent(const Variant& vData)
 {
-    const int16_t code = Element(vData, 0).ToInt16();
-    if (code == kProgramStart) {
-        const std::string settingsFile = Trimmed(Element(vData, 2).ToText());
+    const auto code = static_cast<ProgramStatus>(host::EventElement(vData, 0, kEventSource).ToInt16());
+    if (code == ProgramStatus::Start) {
+        const std::string settingsFile = Trimmed(host::EventElement(vData, 2, kEventSource).ToText());
         if (settingsFile.empty())
             return;
-        CommonMonitor& controller = Controlling("Monitor.ProcessEvent");
+        CommonMonitor& controller = Controlling(kEventSource);
         m_slideShowFile = Trimmed(ReadIniString(settingsFile, "SlideShow", "File"));
         controller.ShowStart(m_slideShowFile);
         m_running = true;
         ShowMonitor();
-    } else if ((code == kProgramEnd || code == kProgramAbort) && m_running) {
-        if (code == kProgramEnd)
-            Controlling("Monitor.ProcessEvent").ShowEnd();
+    } else if ((code == ProgramStatus::End || code == ProgramStatus::Abort) && m_running) {
+        if (code == ProgramStatus::End)
+            Controlling(kEventSource).ShowEnd();
         else
-            Controlling("Monitor.ProcessEvent").ShowAbort();
+            Controlling(kEventSource).ShowAbort();
         m_running = false;
         m_slideShowFile.clear();
     }
@@ -243,17 +217,17 @@ void Monitor::ReportEvent(const Variant& vData)
 {
     if (!m_running)
         return;
-    std::string kind = Element(vData, 0).ToText().substr(0, 2);
+    std::string kind = host::EventElement(vData, 0, kEventSource).ToText().substr(0, 2);
     std::transform(kind.begin(), kind.end(), kind.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (kind == "KR") {
-        CommonMonitor& controller = Controlling("Monitor.ProcessEvent");
+    if (kind == kReportRestart) {
+        CommonMonitor& controller = Controlling(kEventSource);
         controller.ShowEnd();
         controller.ShowStart(m_slideShowFile);
-    } else if (kind == "RP") {
-        CommonMonitor& controller = Controlling("Monitor.ProcessEvent");
+    } else if (kind == kReportFeature) {
+        CommonMonitor& controller = Controlling(kEventSource);
         if (!m_coreData)
-            throw Error(err::kObjectNotSet, "Monitor.ProcessEvent", "Object variable not set: inspection data");
+            throw Error(err::kObjectNotSet, kEventSource, "Object variable not set: inspection data");
         controller.UpdateReport(m_coreData->ReportFormat(), *m_coreData);
     }
 }
@@ -268,16 +242,9 @@ CommonMonitor& Monitor::Controlling(const char* source) const
 void Monitor::ProcessMessage(int16_t iEvent, const Variant&)
 {
     IgnoringFailure([&] {
-        if (iEvent == 1)
-            ShowMonitor();
-        else if (iEvent == 2)
-            HideDisplay(true);
-        else if (iEvent == 3) {
-            if (m_controller && m_controller->Visible())
-                HideDisplay(true);
-            else
-                ShowMonitor();
-        }
+        host::HandleShowHideMessage(
+            iEvent, m_controller && m_controller->Visible(), [this] { ShowMonitor(); },
+            [this](bool bSaveVisible) { HideDisplay(bSaveVisible); });
     });
 }
 

@@ -39,17 +39,8 @@ bool StatusMonitor::Initialize(const std::string& sMonitorInfVal, std::shared_pt
     m_context = std::move(objCtx);
     m_monitorKey = sMonitorInfVal;
     try {
-        if (!m_context)
-            throw Error(err::kObjectNotSet, "StatusMonitor.Initialize", "No host context");
-        m_machineKey = m_context->MachineKey();
-
-        bool dataInitialized = false;
-        m_coreData = host::ConnectInspectionData(*m_context, dataInitialized);
-        if (!dataInitialized)
+        if (!host::OpenOnHost(m_context.get(), "StatusMonitor.Initialize", m_machineKey, m_coreData))
             return false;
-
-        ResetResources();
-        SetResourceLanguage(m_context->Language());
 
         RegEntry registry;
         registry.OpenKey(m_monitorKey);
@@ -62,7 +53,7 @@ bool StatusMonitor::Initialize(const std::string& sMonitorInfVal, std::shared_pt
         m_top = GetIntegerField(position, 1, kDefaultTop);
         m_visible = GetIntegerField(registry.GetString("Visible"), 0, 1) != 0;
 
-        m_context->MonitorRegisterEvents(m_monitorKey, {host::kProgramEvent});
+        m_context->MonitorRegisterEvents(m_monitorKey, {HostCode(MonitorEvent::Program)});
         CreateWindow();
         if (m_visible)
             ShowStatusMonitor();
@@ -100,7 +91,7 @@ void StatusMonitor::ShowStatusMonitor()
             m_window->TakeFocus();
         });
     }
-    IgnoringFailure([this] { PostDisplayState(host::kDisplayShown); });
+    IgnoringFailure([this] { PostDisplayState(HostCode(DisplayState::Shown)); });
 }
 
 void StatusMonitor::HideDisplay(bool bSaveVisible)
@@ -109,7 +100,7 @@ void StatusMonitor::HideDisplay(bool bSaveVisible)
         return;
     m_visible = false;
     m_window->hide();
-    PostDisplayState(host::kDisplayHidden);
+    PostDisplayState(HostCode(DisplayState::Hidden));
     if (bSaveVisible)
         SaveVisibleFlag(false);
 }
@@ -125,14 +116,14 @@ void StatusMonitor::SaveVisibleFlag(bool b)
 
 void StatusMonitor::ShowShell()
 {
-    PostDisplayState(host::kDisplayShowShell);
+    PostDisplayState(HostCode(DisplayState::ShowShell));
 }
 
 void StatusMonitor::PostDisplayState(int16_t code)
 {
     if (!m_context)
         throw Error(err::kObjectNotSet, "StatusMonitor", "The host context is released");
-    m_context->MonitorEventPost(static_cast<int16_t>(HostEvent::DisplayState), {Variant(code), Variant(m_monitorKey)});
+    m_context->MonitorEventPost(HostCode(HostEvent::DisplayState), {Variant(code), Variant(m_monitorKey)});
 }
 
 void StatusMonitor::FormClosing(int16_t nLeft, int16_t nTop, int16_t, int16_t)
@@ -151,7 +142,7 @@ void StatusMonitor::FormClosing(int16_t nLeft, int16_t nTop, int16_t, int16_t)
 
 void StatusMonitor::ProcessEvent(int16_t iEvent, const Variant& vData)
 {
-    if (iEvent != host::kProgramEvent)
+    if (static_cast<MonitorEvent>(iEvent) != MonitorEvent::Program)
         return;
     IgnoringFailure([&] { ProgramEvent(vData); });
 }
@@ -164,10 +155,10 @@ void StatusMonitor::ProgramEvent(const Variant& vData)
         throw Error(err::kObjectNotSet, "StatusMonitor.ProcessEvent", "The status window cannot be loaded");
     // Every start and end reaches the window: the component keeps no running
     // state of its own.
-    const int16_t code = host::EventElement(vData, 0, kEventSource).ToInt16();
-    if (code == host::kProgramStart)
+    const auto code = static_cast<ProgramStatus>(host::EventElement(vData, 0, kEventSource).ToInt16());
+    if (code == ProgramStatus::Start)
         m_window->ProgramStart(host::EventElement(vData, 2, kEventSource).ToText());
-    else if (code == host::kProgramEnd || code == host::kProgramAbort)
+    else if (code == ProgramStatus::End || code == ProgramStatus::Abort)
         m_window->ProgramEnd();
 }
 

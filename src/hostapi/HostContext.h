@@ -4,6 +4,7 @@
 // message posting, machine commands). The host implements it.
 #pragma once
 
+#include "hostapi/HostCodes.h"
 #include "platform/Variant.h"
 
 #include <cstdint>
@@ -14,13 +15,6 @@ namespace zel {
 
 // Event data exchanged with the host: a zero-based array of typed values.
 using EventData = std::vector<Variant>;
-
-// Event ids a monitor posts to the host.
-enum class HostEvent : int16_t {
-    RunOutcome = 2,    // [9 OK, 10 warning, 11 error]
-    DisplayState = 8,  // [code, monitor key]: 2 shown, 3 hidden, 4 show the host's shell
-    Error = 9,         // [number, source, message, empty]
-};
 
 class HostContext {
 public:

@@ -293,12 +293,13 @@ void CommonMonitor::ShowEnd()
 
 void CommonMonitor::PostRunOutcome()
 {
-    // Worst status 1, 2, 3 are told as 9, 10, 11; an empty run is not told.
+    // Worst status 1, 2, 3 are told as OK, warning, error; an empty run is not told.
+    constexpr RunOutcome kOutcomes[] = {RunOutcome::Ok, RunOutcome::Warning, RunOutcome::Error};
     if (m_runWorstStatus < 1 || m_runWorstStatus > 3)
         return;
     if (HostContext* context = m_monitor ? m_monitor->Context() : nullptr)
-        context->MonitorEventPost(static_cast<int16_t>(HostEvent::RunOutcome),
-                                  {Variant(static_cast<int16_t>(8 + m_runWorstStatus))});
+        context->MonitorEventPost(HostCode(HostEvent::RunOutcome),
+                                  {Variant(HostCode(kOutcomes[m_runWorstStatus - 1]))});
 }
 
 void CommonMonitor::ShowAbort()

@@ -16,7 +16,7 @@ bool SiblingMonitors::Find(const std::string& sMonitorKey, const std::string& sP
     if (m_key.empty() && !Search(sMonitorKey, sProgId))
         return false;
     if (postTo)
-        postTo->MonitorMessagePost(m_key, 1, "");
+        postTo->MonitorMessagePost(m_key, HostCode(MonitorMessage::Show), "");
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "player/OperatorInput.h"
 
-#include "player/ComponentWindows.h"
+#include "hostjson/ComponentWindows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,7 +72,7 @@ QtKey ToQtKey(const scenario::KeyEvent& key)
 
 QWidget* OperatorInput::TargetWindow(const std::string& name) const
 {
-    return name.empty() ? m_order.Frontmost() : FindWindow(QString::fromStdString(name));
+    return name.empty() ? m_order.Frontmost() : hostjson::FindWindow(QString::fromStdString(name));
 }
 
 std::optional<std::string> OperatorInput::Click(const scenario::ClickEvent& click) const
@@ -80,7 +80,7 @@ std::optional<std::string> OperatorInput::Click(const scenario::ClickEvent& clic
     QWidget* window = TargetWindow(click.window);
     if (!window)
         return "no window";
-    QWidget* control = FindControl(*window, QString::fromStdString(click.control));
+    QWidget* control = hostjson::FindControl(*window, QString::fromStdString(click.control));
     if (!control)
         return "not found";
     if (auto reason = WhyNotReachable(*control))

@@ -1,7 +1,8 @@
 #include "player/ScenarioPlayer.h"
 
+#include "hostapi/HostCodes.h"
+#include "hostjson/ComponentWindows.h"
 #include "platform/ErrorNumbers.h"
-#include "player/ComponentWindows.h"
 #include "player/StationActions.h"
 #include "player/WindowTrace.h"
 #include "scenario/ScenarioInspectionData.h"
@@ -15,14 +16,9 @@
 
 namespace zel::player {
 
-namespace {
+using hostjson::Json;
 
-// Program status codes of host event 2.
-constexpr int16_t kProgramStart = 0;
-constexpr int16_t kProgramEnd = 1;
-constexpr int16_t kProgramAbort = 2;
-constexpr int16_t kProgramEvent = 2;
-constexpr int16_t kReportEvent = 11;
+namespace {
 
 // How long to look again while a line's own event loop, which is no modal
 // window, still runs after the last line.
@@ -30,11 +26,18 @@ constexpr int kFinishRetryMs = 50;
 // How often to look whether the person closed the last window.
 constexpr int kLingerPollMs = 200;
 
+// Delivers the host's program event, the status first in its data.
+void DeliverProgram(ScenarioTarget& target, ProgramStatus status, std::vector<Variant> data = {})
+{
+    data.insert(data.begin(), Variant(HostCode(status)));
+    target.ProcessEvent(HostCode(MonitorEvent::Program), data);
+}
+
 } // namespace
 
 ScenarioPlayer::ScenarioPlayer(std::string scenarioText, ScenarioTarget& target,
-                               scenario::ScenarioInspectionData& data, JsonLineWriter& out, PlayerOptions options,
-                               StationActions* station)
+                               scenario::ScenarioInspectionData& data, hostjson::JsonLineWriter& out,
+                               PlayerOptions options, StationActions* station)
     : m_text(std::move(scenarioText)),
       m_lines(m_text),
       m_target(target),
@@ -100,16 +103,16 @@ void ScenarioPlayer::Deliver(const scenario::Event& event, int line)
         [&](const auto& e) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, scenario::StartEvent>) {
-                m_target.ProcessEvent(kProgramEvent, std::vector<Variant>{kProgramStart, Variant(), e.settings});
+                DeliverProgram(m_target, ProgramStatus::Start, {Variant(), e.settings});
             } else if constexpr (std::is_same_v<E, scenario::EndEvent>) {
-                m_target.ProcessEvent(kProgramEvent, std::vector<Variant>{kProgramEnd});
+                DeliverProgram(m_target, ProgramStatus::End);
             } else if constexpr (std::is_same_v<E, scenario::AbortEvent>) {
-                m_target.ProcessEvent(kProgramEvent, std::vector<Variant>{kProgramAbort});
+                DeliverProgram(m_target, ProgramStatus::Abort);
             } else if constexpr (std::is_same_v<E, scenario::RestartEvent>) {
-                m_target.ProcessEvent(kReportEvent, std::vector<Variant>{"KR"});
+                m_target.ProcessEvent(HostCode(MonitorEvent::Report), std::vector<Variant>{kReportRestart});
             } else if constexpr (std::is_same_v<E, scenario::ReportEvent>) {
                 m_data.SetReport(e.report);
-                m_target.ProcessEvent(kReportEvent, std::vector<Variant>{"RP"});
+                m_target.ProcessEvent(HostCode(MonitorEvent::Report), std::vector<Variant>{kReportFeature});
             } else if constexpr (std::is_same_v<E, scenario::MessageEvent>) {
                 m_target.ProcessMessage(e.id, Variant());
             } else if constexpr (std::is_same_v<E, scenario::RawEvent>) {
@@ -186,7 +189,7 @@ void ScenarioPlayer::AfterLine()
     if (m_phase != Phase::Tracing)
         return;
     try {
-        const std::vector<QWidget*> windows = ComponentWindows();
+        const std::vector<QWidget*> windows = hostjson::ComponentWindows();
         if (m_options.trace)
             m_out.Write(TraceLine(m_line, windows));
         if (m_snapshots)
@@ -210,7 +213,7 @@ void ScenarioPlayer::LingerUntilClosed()
 {
     if (m_phase != Phase::Lingering)
         return;
-    const std::vector<QWidget*> windows = ComponentWindows();
+    const std::vector<QWidget*> windows = hostjson::ComponentWindows();
     if (std::none_of(windows.begin(), windows.end(), [](const QWidget* window) { return window->isVisible(); })) {
         Finish();
         return;
@@ -227,7 +230,7 @@ void ScenarioPlayer::Finish()
     // Terminate only once every line's delivery has returned: a modal
     // window still open is closed first, and its line finishes.
     if (QWidget* modal = QApplication::activeModalWidget()) {
-        CloseModalWindow(*modal);
+        hostjson::CloseModalWindow(*modal);
         return;
     }
     if (m_delivering > 0) {

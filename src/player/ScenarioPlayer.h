@@ -7,8 +7,8 @@
 // line the component is terminated.
 #pragma once
 
+#include "hostjson/JsonLineWriter.h"
 #include "platform/Error.h"
-#include "player/JsonLineWriter.h"
 #include "player/OperatorInput.h"
 #include "player/ScenarioTarget.h"
 #include "player/WindowOrder.h"
@@ -51,7 +51,7 @@ public:
     // station actions the lines that need them (tick, editProperties,
     // editPIF, answers) are ignored with the reason.
     ScenarioPlayer(std::string scenarioText, ScenarioTarget& target, scenario::ScenarioInspectionData& data,
-                   JsonLineWriter& out, PlayerOptions options, StationActions* station = nullptr);
+                   hostjson::JsonLineWriter& out, PlayerOptions options, StationActions* station = nullptr);
     ~ScenarioPlayer() override;
     ScenarioPlayer(const ScenarioPlayer&) = delete;
     ScenarioPlayer& operator=(const ScenarioPlayer&) = delete;
@@ -80,15 +80,15 @@ private:
     void Stop(Error error);
     void Finish();
     void LingerUntilClosed();
-    void Ignored(int line, Json what, const std::string& reason);
+    void Ignored(int line, hostjson::Json what, const std::string& reason);
     // A station action, or the reason it is not done.
-    void AtStation(int line, Json what, const std::function<std::optional<std::string>(StationActions&)>& action);
+    void AtStation(int line, hostjson::Json what, const std::function<std::optional<std::string>(StationActions&)>& action);
 
     std::string m_text;
     scenario::LineCursor m_lines;
     ScenarioTarget& m_target;
     scenario::ScenarioInspectionData& m_data;
-    JsonLineWriter& m_out;
+    hostjson::JsonLineWriter& m_out;
     PlayerOptions m_options;
     StationActions* m_station;
     std::optional<WindowSnapshots> m_snapshots;

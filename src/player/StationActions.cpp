@@ -4,8 +4,8 @@
 
 namespace zel::player {
 
-StationActions::StationActions(JsonLineWriter& out, int32_t language)
-    : m_out(out), m_language(language), m_dialogs(std::make_shared<JsonStandardDialogs>(out))
+StationActions::StationActions(hostjson::JsonLineWriter& out, int32_t language)
+    : m_out(out), m_language(language), m_dialogs(std::make_shared<hostjson::JsonStandardDialogs>(out))
 {
 }
 

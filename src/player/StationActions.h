@@ -8,8 +8,8 @@
 #include "components/PropertyPage.h"
 #include "components/StatusMonitor.h"
 #include "components/StatusMonitorClock.h"
-#include "player/JsonLineWriter.h"
-#include "player/JsonStandardDialogs.h"
+#include "hostjson/JsonLineWriter.h"
+#include "hostjson/JsonStandardDialogs.h"
 #include "scenario/ScenarioEvent.h"
 
 #include <cstdint>
@@ -23,7 +23,7 @@ class StationActions {
 public:
     // out must outlive the actions; the dialogs print to it. `language` is
     // the language the configuration screen asks the dialogs for.
-    StationActions(JsonLineWriter& out, int32_t language);
+    StationActions(hostjson::JsonLineWriter& out, int32_t language);
 
     // The status monitor whose clock ticks; none until one is set.
     void SetStatusMonitor(StatusMonitor* monitor) { m_status = monitor; }
@@ -38,10 +38,10 @@ public:
     void Queue(const scenario::DialogAnswer& answer) { m_dialogs->Queue(answer); }
 
 private:
-    JsonLineWriter& m_out;
+    hostjson::JsonLineWriter& m_out;
     int32_t m_language;
     std::shared_ptr<ManualClock> m_clock = std::make_shared<ManualClock>();
-    std::shared_ptr<JsonStandardDialogs> m_dialogs;
+    std::shared_ptr<hostjson::JsonStandardDialogs> m_dialogs;
     StatusMonitor* m_status = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #include "player/WindowOrder.h"
 
-#include "player/ComponentWindows.h"
+#include "hostjson/ComponentWindows.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -24,11 +24,11 @@ QWidget* WindowOrder::Frontmost() const
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     for (auto shown = m_shown.rbegin(); shown != m_shown.rend(); ++shown) {
-        if (*shown && (*shown)->isVisible() && IsComponentWindow(**shown))
+        if (*shown && (*shown)->isVisible() && hostjson::IsComponentWindow(**shown))
             return *shown;
     }
     // Windows shown before the watch began.
-    for (QWidget* window : ComponentWindows()) {
+    for (QWidget* window : hostjson::ComponentWindows()) {
         if (window->isVisible())
             return window;
     }

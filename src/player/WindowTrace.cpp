@@ -1,13 +1,15 @@
 #include "player/WindowTrace.h"
 
 #include "controls/Twips.h"
-#include "player/ComponentWindows.h"
+#include "hostjson/ComponentWindows.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QVariant>
 
 namespace zel::player {
+
+using hostjson::Json;
 
 namespace {
 
@@ -74,7 +76,7 @@ Json TraceWindow(const QWidget& window)
     const QRect frame = window.frameGeometry();
     const TwipsPerPixel tpp = TwipsPerPixel::FromDpi(window.logicalDpiX(), window.logicalDpiY());
     Json controls = Json::object();
-    for (const QWidget* control : NamedControls(window))
+    for (const QWidget* control : hostjson::NamedControls(window))
         controls[control->objectName().toStdString()] = TraceControl(*control);
     return {{"name", window.objectName().toStdString()},
             {"visible", window.isVisible()},

@@ -5,7 +5,7 @@
 // settings and background colour.
 #pragma once
 
-#include "player/JsonLineWriter.h"
+#include "hostjson/JsonLineWriter.h"
 
 #include <QWidget>
 
@@ -15,14 +15,14 @@ namespace zel::player {
 
 // One window: {"name","visible","caption","left","top","width","height",
 // "controls":{...},"slide":{"name","position","count"} or null}.
-Json TraceWindow(const QWidget& window);
+hostjson::Json TraceWindow(const QWidget& window);
 // One control: "text" for buttons and labels, "checked" for buttons that
 // can be checked, "enabled" and "visible" (the control's own settings, which
 // a hidden window keeps), "color" where the control has a background colour
 // (the stored colour value, red in the low byte), and the figures a drawn
 // control offers in its "traceFields" property (a map of name to value).
-Json TraceControl(const QWidget& control);
+hostjson::Json TraceControl(const QWidget& control);
 // The trace line of the windows after scenario line `line`.
-Json TraceLine(int line, const std::vector<QWidget*>& windows);
+hostjson::Json TraceLine(int line, const std::vector<QWidget*>& windows);
 
 } // namespace zel::player

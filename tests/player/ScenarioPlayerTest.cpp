@@ -22,6 +22,7 @@
 
 namespace {
 
+using namespace zel::hostjson;
 using namespace zel::player;
 using zel::Variant;
 

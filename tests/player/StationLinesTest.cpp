@@ -1,8 +1,8 @@
 // The station's scenario lines (the status window's clock, the two settings
 // dialogs, the standard dialogs' answers) as they are read, and the
 // standard dialogs of a run answering from the queued answers.
+#include "hostjson/JsonStandardDialogs.h"
 #include "platform/Error.h"
-#include "player/JsonStandardDialogs.h"
 #include "scenario/ScenarioReader.h"
 #include "support/TestSupport.h"
 
@@ -66,8 +66,8 @@ TEST(StationDialogs, EachDialogTakesTheNextAnswerOfItsKindAndCancelsWithoutOne)
     zeltest::WriteBytes(temp / "A.SLD", "BLOCK Show\r\nEND\r\n");
     const std::string show = (temp / "A.SLD").string();
     std::ostringstream printed;
-    zel::player::JsonLineWriter out(printed);
-    zel::player::JsonStandardDialogs dialogs(out);
+    zel::hostjson::JsonLineWriter out(printed);
+    zel::hostjson::JsonStandardDialogs dialogs(out);
     dialogs.Queue({DialogKind::File, false, 0, show});
     dialogs.Queue({DialogKind::Colour, false, 255, ""});
     dialogs.Queue({DialogKind::Colour, true, 0, ""});

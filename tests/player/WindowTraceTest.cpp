@@ -1,7 +1,7 @@
 // The trace of a component's windows on a plain test window with named
 // controls: which windows and controls appear, and what each says.
 #include "controls/PictureBox.h"
-#include "player/ComponentWindows.h"
+#include "hostjson/ComponentWindows.h"
 #include "player/WindowTrace.h"
 
 #include <QCheckBox>
@@ -16,6 +16,7 @@
 
 namespace {
 
+using namespace zel::hostjson;
 using namespace zel::player;
 
 // The test window: a few controls of each kind, some hidden or disabled,

@@ -71,7 +71,10 @@ int main(int argc, char** argv)
     auto monitor = zel::ComponentRegistry::Instance().CreateAs<zel::Monitor>(zel::kMonitorProgId);
     if (!monitor->Initialize("Monitors\\ZELMonitor", std::make_shared<Host>()))
         return 1;
-    monitor->ProcessEvent(2, std::vector<zel::Variant>{int16_t{0}, zel::Variant(), argv[1]});  // program start
+    const int16_t programEvent = zel::HostCode(zel::MonitorEvent::Program);
+    const int16_t reportEvent = zel::HostCode(zel::MonitorEvent::Report);
+    monitor->ProcessEvent(programEvent,  // the program starts
+                          std::vector<zel::Variant>{zel::HostCode(zel::ProgramStatus::Start), zel::Variant(), argv[1]});
     for (const auto& [feature, actual, nominal] : {std::tuple{"BORE", 110.021, 110.0},
                                                    std::tuple{"HUB DIA", 157.96, 158.0},
                                                    std::tuple{"HUB OD", 162.13, 162.0}}) {
@@ -79,10 +82,11 @@ int main(int argc, char** argv)
         report->actual = actual;
         report->nominal = nominal;
         report->tolerance = 0.1;
-        monitor->ProcessEvent(11, std::vector<zel::Variant>{"RP"});  // a feature was reported
+        monitor->ProcessEvent(reportEvent, std::vector<zel::Variant>{zel::kReportFeature});  // a feature was reported
         QApplication::processEvents();
     }
-    monitor->ProcessEvent(2, std::vector<zel::Variant>{int16_t{1}});  // program end: posts the outcome
+    // The program ends: the monitor posts the run's outcome.
+    monitor->ProcessEvent(programEvent, std::vector<zel::Variant>{zel::HostCode(zel::ProgramStatus::End)});
     monitor->Terminate();
     return 0;
 }

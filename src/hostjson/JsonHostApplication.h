@@ -5,9 +5,9 @@
 #pragma once
 
 #include "hostapi/HostApplication.h"
-#include "player/JsonLineWriter.h"
+#include "hostjson/JsonLineWriter.h"
 
-namespace zel::player {
+namespace zel::hostjson {
 
 class JsonHostApplication : public HostApplication {
 public:
@@ -24,4 +24,4 @@ private:
     HostCallWriter m_write;
 };
 
-} // namespace zel::player
+} // namespace zel::hostjson

@@ -1,9 +1,9 @@
-#include "player/JsonLineWriter.h"
+#include "hostjson/JsonLineWriter.h"
 
 #include <charconv>
 #include <cstdlib>
 
-namespace zel::player {
+namespace zel::hostjson {
 
 namespace {
 
@@ -64,4 +64,4 @@ Json ToJson(const Variant& value)
     return nullptr;
 }
 
-} // namespace zel::player
+} // namespace zel::hostjson

@@ -3,10 +3,10 @@
 // an operator who accepts would answer it, so a run never waits for a person.
 #pragma once
 
+#include "hostjson/JsonLineWriter.h"
 #include "platform/MessageBox.h"
-#include "player/JsonLineWriter.h"
 
-namespace zel::player {
+namespace zel::hostjson {
 
 class JsonMessageBox : public MessageBoxService {
 public:
@@ -24,4 +24,4 @@ private:
     MessageBoxService* m_previous;
 };
 
-} // namespace zel::player
+} // namespace zel::hostjson

@@ -1,7 +1,7 @@
-// The output of a scenario run: one JSON object per line. Each line is
-// written whole and flushed at once, so that the host's calls, the message
-// boxes and the window traces keep the order in which they happened, and a
-// run that stops leaves only whole lines behind.
+// What the project's own hosts write: one JSON object per line. Each line
+// is written whole and flushed at once, so that the host's calls, the
+// message boxes and the window traces of a scenario run keep the order in
+// which they happened, and a run that stops leaves only whole lines behind.
 #pragma once
 
 #include "platform/Variant.h"
@@ -12,7 +12,7 @@
 #include <ostream>
 #include <string>
 
-namespace zel::player {
+namespace zel::hostjson {
 
 // Objects keep their keys in the order written ("call" first).
 using Json = nlohmann::ordered_json;
@@ -44,4 +44,4 @@ using HostCallWriter = std::function<void(const std::string& member, Json argume
 // of out, which must outlive the writer.
 HostCallWriter CallLines(JsonLineWriter& out);
 
-} // namespace zel::player
+} // namespace zel::hostjson

@@ -1,8 +1,8 @@
-#include "player/JsonHostApplication.h"
+#include "hostjson/JsonHostApplication.h"
 
 #include "platform/ComponentRegistry.h"
 
-namespace zel::player {
+namespace zel::hostjson {
 
 void JsonHostApplication::MonitorPropertiesUpdated(const std::string& monitorKey)
 {
@@ -16,4 +16,4 @@ void JsonHostApplication::Register(HostCallWriter write)
     });
 }
 
-} // namespace zel::player
+} // namespace zel::hostjson

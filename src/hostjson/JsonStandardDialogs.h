@@ -9,12 +9,12 @@
 #pragma once
 
 #include "components/StandardDialogs.h"
-#include "player/JsonLineWriter.h"
+#include "hostjson/JsonLineWriter.h"
 #include "scenario/ScenarioEvent.h"
 
 #include <deque>
 
-namespace zel::player {
+namespace zel::hostjson {
 
 class JsonStandardDialogs : public StandardDialogs {
 public:
@@ -34,4 +34,4 @@ private:
     std::deque<scenario::DialogAnswer> m_answers;
 };
 
-} // namespace zel::player
+} // namespace zel::hostjson

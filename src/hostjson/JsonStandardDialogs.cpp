@@ -1,10 +1,10 @@
-#include "player/JsonStandardDialogs.h"
+#include "hostjson/JsonStandardDialogs.h"
 
 #include "platform/FileSystem.h"
 
 #include <algorithm>
 
-namespace zel::player {
+namespace zel::hostjson {
 
 void JsonStandardDialogs::Queue(const scenario::DialogAnswer& answer)
 {
@@ -59,4 +59,4 @@ std::optional<std::string> JsonStandardDialogs::OpenFile(const OpenFileRequest& 
     return chosen;
 }
 
-} // namespace zel::player
+} // namespace zel::hostjson

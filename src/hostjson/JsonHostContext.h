@@ -5,14 +5,14 @@
 #pragma once
 
 #include "hostapi/HostContext.h"
-#include "player/JsonLineWriter.h"
+#include "hostjson/JsonLineWriter.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace zel::player {
+namespace zel::hostjson {
 
 // What the context tells a component at Initialize. An answer left out is a
 // member the context lacks: asking for it raises error 438, as a host's
@@ -50,4 +50,4 @@ private:
     HostSettings m_settings;
 };
 
-} // namespace zel::player
+} // namespace zel::hostjson

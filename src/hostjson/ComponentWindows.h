@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace zel::player {
+namespace zel::hostjson {
 
 // A top-level widget named as a window of a design, not a menu or a tool tip.
 bool IsComponentWindow(const QWidget& widget);
@@ -29,4 +29,4 @@ QWidget* FindControl(const QWidget& window, const QString& name);
 // loop as well.
 void CloseModalWindow(QWidget& modal);
 
-} // namespace zel::player
+} // namespace zel::hostjson

@@ -1,11 +1,11 @@
-#include "player/JsonHostContext.h"
+#include "hostjson/JsonHostContext.h"
 
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
 
 #include <utility>
 
-namespace zel::player {
+namespace zel::hostjson {
 
 namespace {
 
@@ -83,4 +83,4 @@ void JsonHostContext::AgentAbort()
     m_write("AgentAbort", Json::object());
 }
 
-} // namespace zel::player
+} // namespace zel::hostjson

@@ -1,11 +1,11 @@
-#include "player/ComponentWindows.h"
+#include "hostjson/ComponentWindows.h"
 
 #include <QApplication>
 #include <QPointer>
 
 #include <algorithm>
 
-namespace zel::player {
+namespace zel::hostjson {
 
 namespace {
 
@@ -82,4 +82,4 @@ void CloseModalWindow(QWidget& modal)
         window->hide();
 }
 
-} // namespace zel::player
+} // namespace zel::hostjson

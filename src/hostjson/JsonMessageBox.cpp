@@ -1,6 +1,6 @@
-#include "player/JsonMessageBox.h"
+#include "hostjson/JsonMessageBox.h"
 
-namespace zel::player {
+namespace zel::hostjson {
 
 JsonMessageBox::JsonMessageBox(JsonLineWriter& out) : m_out(out), m_previous(SetMessageBoxService(this)) {}
 
@@ -15,4 +15,4 @@ int JsonMessageBox::Show(const MessageBoxRequest& request)
     return AcceptingAnswer(request.buttons);
 }
 
-} // namespace zel::player
+} // namespace zel::hostjson

@@ -1,8 +1,8 @@
 // What a scenario run prints for the host: every call a component makes on
 // the host context, every message box with its answer, and typed values as
 // JSON, each as one exact line.
-#include "player/JsonHostContext.h"
-#include "player/JsonMessageBox.h"
+#include "hostjson/JsonHostContext.h"
+#include "hostjson/JsonMessageBox.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace zel::player;
+using namespace zel::hostjson;
 using zel::Variant;
 
 TEST(JsonHostContext, PrintsEachCallAsOneLine)
