@@ -9,6 +9,7 @@
 
 namespace zel {
 
+class Diagnostics;
 class SlideShow;
 
 namespace detail {
@@ -24,6 +25,8 @@ LogName FindLogName(const std::string& name);
 // `average`, prepares it for nSampleSize samples, lets every file (newest
 // first) contribute under its own name, and calculates the averages. Throws
 // the load error of a file that cannot be read; `average` is then partial.
-void AverageSnapshots(SlideShow& average, int16_t nSampleSize, const std::vector<std::string>& files);
+// The loads report to diagnostics.
+void AverageSnapshots(SlideShow& average, int16_t nSampleSize, const std::vector<std::string>& files,
+                      Diagnostics& diagnostics);
 
 } // namespace zel

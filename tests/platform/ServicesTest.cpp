@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/modUtilities.h"
 
+#include "support/RecordingMessageBox.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 using namespace zel;
+using zeltest::RecordingMessageBox;
 
 namespace {
 
