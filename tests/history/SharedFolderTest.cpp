@@ -7,9 +7,11 @@
 
 #include "document/SlideShow.h"
 #include "history/FolderLock.h"
+#include "history/HistorySpool.h"
 #include "history/ZELHistory.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
+#include "platform/modStringRes.h"
 
 #include <gtest/gtest.h>
 
@@ -358,6 +360,39 @@ TEST_F(SharedFolderTest, RunThatCannotBeFiledWaitsInTheSpoolUntilTheNextFiling)
         EXPECT_TRUE(SpoolIsEmpty(directory));
         EXPECT_EQ(shown.Items().size(), 1u);
     }
+}
+
+TEST_F(SharedFolderTest, WhatTheSpoolWarnsOfIsReportedOnlyOnceTheFolderIsUnlocked)
+{
+    const auto directory = NewFolder("warned");
+    // A run waiting in the spool whose History.log carries a key this version does not know.
+    zel::ZELHistoryLog waiting(directory);
+    waiting.Describe("run 1", "OK", 1);
+    const auto kept = zel::detail::HistorySpool(directory).Keep(waiting, Show("run 1").ToBinary());
+    const auto spoolLog = stdfs::path(kept.Filename()).parent_path() / "History.log";
+    std::string text = ReadBytes(spoolLog);
+    text.insert(text.find("\tEND"), "\t\tREMARK=x\r\n");
+    WriteBytes(spoolLog, text);
+
+    // Each report tries the folder's lock: the other stations must never
+    // wait while the operator reads a box.
+    struct LockTryingSink : zel::Diagnostics {
+        std::string directory;
+        std::vector<std::string> reportedUnlocked;
+        void Report(const zel::Diagnostic& diagnostic) override
+        {
+            zel::detail::FolderLock::Acquire(directory, 0ms);  // throws while the filing holds the lock
+            reportedUnlocked.push_back(diagnostic.text);
+        }
+    } probe;
+    probe.directory = directory;
+    const auto station = Open(directory);
+    auto run = Show("run 2");
+    station->HistoryLogs().Append(run, "OK", 1, probe);
+    const std::vector<std::string> expected{zel::FormatResString(30088, {"HistoryLog Value", "REMARK"})};
+    EXPECT_EQ(probe.reportedUnlocked, expected);
+    EXPECT_EQ(Names(Filed(directory)), (std::vector<std::string>{"run 2", "run 1"}));
+    EXPECT_TRUE(SpoolIsEmpty(directory));
 }
 
 TEST(FolderLockTest, AFolderThatTakesNoFilesIsNotAMissingPath)
