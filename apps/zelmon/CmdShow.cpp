@@ -5,8 +5,8 @@
 #include "CommandSupport.h"
 
 #include "document/SlideShow.h"
-#include "platform/Error.h"
 #include "platform/Diagnostics.h"
+#include "platform/Error.h"
 
 #include <iostream>
 #include <optional>
