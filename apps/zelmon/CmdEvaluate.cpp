@@ -6,7 +6,7 @@
 
 #include "document/SampleSet.h"
 #include "document/SlideShow.h"
-#include "platform/MessageBox.h"
+#include "platform/Diagnostics.h"
 #include "scenario/ScenarioInspectionData.h"
 #include "scenario/ScenarioReader.h"
 
@@ -34,13 +34,14 @@ struct AverageOptions {
     SaveOptions save;
 };
 
-// Saves in the chosen form; a failed save has shown its message box.
+// Saves in the chosen form; a failed save says why on standard error.
 bool Save(zel::SlideShow& show, const SaveOptions& options)
 {
     if (!options.output)
         return true;
     const bool binary = options.binary.value_or(show.Binary());
-    return binary ? show.SaveToBinary(*options.output) : show.SaveToFile(*options.output);
+    PrintedDiagnostics diagnostics(std::cerr);
+    return binary ? show.SaveToBinary(*options.output, diagnostics) : show.SaveToFile(*options.output, diagnostics);
 }
 
 std::string Describe(const zel::scenario::Report& report)
@@ -54,10 +55,10 @@ int Evaluate(const EvaluateOptions& options)
     const auto lines = zel::scenario::ReadScenarioFile(options.reports);
     zel::SlideShow show;
     {
-        const zel::RecordingMessageBox boxes;
+        zel::CollectedDiagnostics diagnostics;
         show.Initialize();
-        show.LoadFromFile(options.show);
-        PrintMessages(boxes, std::cerr);
+        show.LoadFromFile(options.show, diagnostics);
+        PrintMessages(diagnostics, std::cerr);
     }
     show.MoveNext();
 
@@ -81,10 +82,10 @@ int Average(const AverageOptions& options)
                   << ": every average stays unclassified\n";
     zel::SlideShow average;
     {
-        const zel::RecordingMessageBox boxes;
+        zel::CollectedDiagnostics diagnostics;
         average.Initialize();
-        zel::AverageSnapshots(average, options.size, options.snapshots);
-        PrintMessages(boxes, std::cerr);
+        zel::AverageSnapshots(average, options.size, options.snapshots, diagnostics);
+        PrintMessages(diagnostics, std::cerr);
     }
     std::cout << "worst=" << average.WorstTolerance() << "\n";
     return Save(average, options.save) ? 0 : 1;

@@ -60,9 +60,10 @@ struct FileOptions {
 
 int File(const FileOptions& options)
 {
+    PrintedDiagnostics diagnostics(std::cerr);
     zel::SlideShow show;
     show.Initialize();
-    show.LoadFromFile(options.show);  // an unreadable show ends here with its error
+    show.LoadFromFile(options.show, diagnostics);  // an unreadable show ends here with its error
 
     StderrSink sink;
     zel::ZELHistory folder;
@@ -70,10 +71,10 @@ int File(const FileOptions& options)
         return 1;
     const int16_t tolerance = options.tolerance.value_or(show.WorstTolerance());
     const std::string status = options.status.value_or(zel::GetResString(kResRunEndedEmpty + tolerance));
-    const auto record = folder.HistoryLogs().Append(show, status, tolerance);
-    const bool saved = folder.SaveToFile();
+    const auto record = folder.HistoryLogs().Append(show, status, tolerance, diagnostics);
+    const bool saved = folder.SaveToFile(diagnostics);
     if (!zel::fs::FileExists(record->Filename()) || !saved)
-        return 1;  // the message box on standard error said why
+        return 1;  // the file error on standard error said why
     std::cout << "record " << record->ID() << " filed in " << folder.Directory() << "\n  snapshot: "
               << record->Filename() << "\n  history:  " << folder.HistoryFile() << "\n";
     return 0;
@@ -84,8 +85,9 @@ struct NoOptions {};
 int Folders(const NoOptions&)
 {
     StderrSink sink;
+    PrintedDiagnostics diagnostics(std::cerr);
     zel::ZELHistoryCollection folders;
-    if (!folders.Initialize(sink)) {
+    if (!folders.Initialize(sink, diagnostics)) {
         std::cerr << "zelmon: no history folder is in use (settings key ZelStation)\n";
         return 1;
     }
@@ -132,10 +134,10 @@ void WriteExport(const std::optional<std::string>& output, const std::string& te
     }
 }
 
-int ExportAqdef(const zel::ZELHistory& folder, const ExportOptions& options)
+int ExportAqdef(const zel::ZELHistory& folder, const ExportOptions& options, zel::Diagnostics& diagnostics)
 {
     const zel::AqdefExportResult file = zel::ExportHistoryAqdef(
-        folder, options.last.value_or(std::numeric_limits<int32_t>::max()), options.range);
+        folder, options.last.value_or(std::numeric_limits<int32_t>::max()), options.range, diagnostics);
     ReportSkipped(file.skipped);
     if (file.records == 0) {
         std::cerr << "zelmon: no readable record of " << folder.Directory() << " to export\n";
@@ -160,9 +162,10 @@ int Export(const ExportOptions& options)
     zel::ZELHistory folder;
     if (!OpenFolder(folder, sink, options.directory, 0))
         return 1;
+    PrintedDiagnostics diagnostics(std::cerr);
     if (options.format == "aqdef")
-        return ExportAqdef(folder, options);
-    const zel::HistoryExportResult table = zel::ExportHistory(folder, options.range);
+        return ExportAqdef(folder, options, diagnostics);
+    const zel::HistoryExportResult table = zel::ExportHistory(folder, options.range, diagnostics);
     ReportSkipped(table.skipped);
     WriteExport(options.output, table.csv, Counted(table.records, "record") + ", " + Counted(table.rows, "value"));
     return table.skipped.empty() ? 0 : kSnapshotsSkipped;
@@ -234,8 +237,9 @@ int Stats(const StatsOptions& options)
     zel::ZELHistory folder;
     if (!OpenFolder(folder, sink, options.directory, 0))
         return 1;
+    PrintedDiagnostics diagnostics(std::cerr);
     const zel::FolderStatistics statistics =
-        zel::StatisticsOfRecentRuns(folder, options.last, zel::LoadingEachSnapshot());
+        zel::StatisticsOfRecentRuns(folder, options.last, zel::LoadingEachSnapshot(diagnostics));
     ReportSkipped(statistics.skipped);
     if (statistics.runs == 0) {
         std::cerr << "zelmon: " << folder.Directory() << " holds no readable record\n";

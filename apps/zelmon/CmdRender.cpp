@@ -156,7 +156,8 @@ int Render(const RenderOptions& options)
 {
     zel::SlideShow show;
     show.Initialize();
-    show.LoadFromFile(options.show);
+    PrintedDiagnostics diagnostics(std::cerr);
+    show.LoadFromFile(options.show, diagnostics);
     show.MoveNext();
     if (!options.reports.empty())
         ApplyReports(show, options.reports);

@@ -61,10 +61,10 @@ std::optional<double> FileTime(const std::string& path)
 
 void LoadShow(zel::SlideShow& show, const std::string& file)
 {
-    const zel::RecordingMessageBox boxes;
+    zel::CollectedDiagnostics diagnostics;
     show.Initialize();
-    show.LoadFromFile(file);
-    PrintMessages(boxes, std::cerr);
+    show.LoadFromFile(file, diagnostics);
+    PrintMessages(diagnostics, std::cerr);
     show.MoveNext();
 }
 
@@ -85,7 +85,8 @@ bool LoadRecord(zel::SlideShow& show, zel::RunFacts& run, std::optional<zel::Run
         LoadShow(show, record->Filename());
         run = zel::RecordedRun(folder, *record);
         if (const auto runs = zel::CapabilityRuns(folder, show.Name()); !runs.empty()) {
-            zel::FolderStatistics statistics = zel::StatisticsOfRuns(runs, zel::LoadingEachSnapshot());
+            PrintedDiagnostics diagnostics(std::cerr);
+            zel::FolderStatistics statistics = zel::StatisticsOfRuns(runs, zel::LoadingEachSnapshot(diagnostics));
             capability = zel::RunCapability{std::move(statistics.values), statistics.runs};
         }
         return true;

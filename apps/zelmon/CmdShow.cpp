@@ -1,12 +1,12 @@
 // zelmon show check|convert|dump: load a slide show (text or binary) as the
-// monitor would, and report, convert or print it. The message boxes the load
-// raises (unknown keys, unreadable files) are collected and printed.
+// monitor would, and report, convert or print it. What the load reports
+// (unknown keys, unreadable files) is collected and printed.
 #include "Command.h"
 #include "CommandSupport.h"
 
 #include "document/SlideShow.h"
+#include "platform/Diagnostics.h"
 #include "platform/Error.h"
-#include "platform/MessageBox.h"
 
 #include <iostream>
 #include <optional>
@@ -25,13 +25,13 @@ struct ConvertOptions {
 };
 
 // Loads the show; on failure prints the messages and the error and returns false.
-bool Load(zel::SlideShow& show, const std::string& file, const zel::RecordingMessageBox& boxes)
+bool Load(zel::SlideShow& show, const std::string& file, zel::CollectedDiagnostics& diagnostics)
 {
     try {
-        show.LoadFromFile(file);
+        show.LoadFromFile(file, diagnostics);
         return true;
     } catch (const zel::Error& error) {
-        PrintMessages(boxes, std::cerr);
+        PrintMessages(diagnostics, std::cerr);
         std::cerr << error.Report() << "\n";
         return false;
     }
@@ -40,18 +40,18 @@ bool Load(zel::SlideShow& show, const std::string& file, const zel::RecordingMes
 // Loads the show with its messages on standard error, keeping standard output for the result.
 bool LoadQuietly(zel::SlideShow& show, const std::string& file)
 {
-    const zel::RecordingMessageBox boxes;
-    if (!Load(show, file, boxes))
+    zel::CollectedDiagnostics diagnostics;
+    if (!Load(show, file, diagnostics))
         return false;
-    PrintMessages(boxes, std::cerr);
+    PrintMessages(diagnostics, std::cerr);
     return true;
 }
 
 int Check(const FileOptions& options)
 {
-    const zel::RecordingMessageBox boxes;
+    zel::CollectedDiagnostics diagnostics;
     zel::SlideShow show;
-    if (!Load(show, options.file, boxes))
+    if (!Load(show, options.file, diagnostics))
         return 1;
 
     int32_t icons = 0, values = 0;
@@ -68,8 +68,8 @@ int Check(const FileOptions& options)
               << "slides: " << show.Slides().Count() << "\n"
               << "icons: " << icons << "\n"
               << "values: " << values << "\n"
-              << "messages: " << boxes.Requests().size() << "\n";
-    PrintMessages(boxes, std::cout);
+              << "messages: " << diagnostics.Items().size() << "\n";
+    PrintMessages(diagnostics, std::cout);
     return 0;
 }
 
@@ -78,8 +78,10 @@ int Convert(const ConvertOptions& options)
     zel::SlideShow show;
     if (!LoadQuietly(show, options.input))
         return 1;
-    // A failed save shows its message box through the default service (standard error).
-    const bool saved = *options.binary ? show.SaveToBinary(options.output) : show.SaveToFile(options.output);
+    // A failed save says why on standard error.
+    PrintedDiagnostics diagnostics(std::cerr);
+    const bool saved = *options.binary ? show.SaveToBinary(options.output, diagnostics)
+                                       : show.SaveToFile(options.output, diagnostics);
     return saved ? 0 : 1;
 }
 

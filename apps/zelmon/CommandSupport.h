@@ -1,10 +1,12 @@
 // Helpers the commands share: options whose text the system reads by its own
 // rules (whole numbers, WIDTHxHEIGHT sizes), the output and save-format
-// options, and the message boxes a load raised printed as
-// "message: TITLE: TEXT" lines.
+// options, and what the core reports printed: collected during a load and
+// printed as "message: TITLE: TEXT" lines, or printed at once as one
+// "TITLE: TEXT" line each.
 #pragma once
 
-#include "platform/MessageBox.h"
+#include "platform/Diagnostics.h"
+#include "platform/LogMessageBox.h"
 
 #include <CLI/CLI.hpp>
 
@@ -128,10 +130,25 @@ inline void AddSaveFormatFlags(CLI::App& command, std::optional<bool>& binary, b
         format->require_option(1);
 }
 
-inline void PrintMessages(const zel::RecordingMessageBox& boxes, std::ostream& out)
+inline void PrintMessages(const zel::CollectedDiagnostics& diagnostics, std::ostream& out)
 {
-    for (const auto& request : boxes.Requests())
-        out << "message: " << request.title << ": " << request.text << "\n";
+    for (const auto& diagnostic : diagnostics.Items())
+        out << "message: " << diagnostic.title << ": " << diagnostic.text << "\n";
 }
+
+// Prints each report at once, as the message-box service of the command line
+// writes a box: "TITLE: TEXT", line breaks as " | ".
+class PrintedDiagnostics final : public zel::Diagnostics {
+public:
+    // out must outlive it.
+    explicit PrintedDiagnostics(std::ostream& out) : m_out(out) {}
+    void Report(const zel::Diagnostic& diagnostic) override
+    {
+        zel::LogMessageBox::Write(m_out, {diagnostic.text, diagnostic.title});
+    }
+
+private:
+    std::ostream& m_out;
+};
 
 } // namespace zelmon

@@ -1,5 +1,7 @@
 #include "HistoryFolder.h"
 
+#include "CommandSupport.h"
+
 #include "history/ZELHistory.h"
 #include "platform/Error.h"
 
@@ -28,7 +30,8 @@ std::string AbsoluteFolder(const std::string& directory)
 bool OpenFolder(zel::ZELHistory& folder, zel::HistoryErrorSink& sink, const std::string& directory,
                 int16_t maximum)
 {
-    if (folder.Initialize(sink, AbsoluteFolder(directory), "", maximum))
+    PrintedDiagnostics diagnostics(std::cerr);
+    if (folder.Initialize(sink, AbsoluteFolder(directory), "", maximum, diagnostics))
         return true;
     if (folder.LoadError())
         std::cerr << folder.LoadError()->Report() << "\n";

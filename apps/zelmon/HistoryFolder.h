@@ -26,7 +26,8 @@ public:
 std::string AbsoluteFolder(const std::string& directory);
 
 // Opens the folder; on failure prints why and returns false. The folder
-// reports to `sink` for as long as it is open.
+// reports to `sink` for as long as it is open; what its file warns of is
+// printed on standard error.
 bool OpenFolder(zel::ZELHistory& folder, zel::HistoryErrorSink& sink, const std::string& directory,
                 int16_t maximum);
 

@@ -6,6 +6,7 @@
 
 #include "document/BlockParser.h"
 #include "document/SlideShow.h"
+#include "platform/Diagnostics.h"
 #include "platform/FileSystem.h"
 #include "platform/modStringRes.h"
 
@@ -22,6 +23,7 @@ struct Files {
     std::filesystem::path folder;
     std::string text, binary;
     zel::SlideShow show;
+    zel::CollectedDiagnostics diagnostics;  // of the saves, which the large show always passes
 
     Files() : show(zelbench::LargeShow())
     {
@@ -31,8 +33,8 @@ struct Files {
         std::filesystem::create_directories(folder);
         text = (folder / "large.txt").string();
         binary = (folder / "large.bin").string();
-        show.SaveToFile(text);
-        show.SaveToBinary(binary);
+        show.SaveToFile(text, diagnostics);
+        show.SaveToBinary(binary, diagnostics);
     }
     ~Files() { std::filesystem::remove_all(folder); }
 };
@@ -57,9 +59,10 @@ void ReadRaw(benchmark::State& state, const std::string& file)
 void Load(benchmark::State& state, const std::string& file)
 {
     const auto size = static_cast<int64_t>(std::filesystem::file_size(file));
+    zel::CollectedDiagnostics diagnostics;
     for (auto _ : state) {
         zel::SlideShow show;
-        show.LoadFromFile(file);
+        show.LoadFromFile(file, diagnostics);
         benchmark::DoNotOptimize(show.Slides().Count());
     }
     state.SetBytesProcessed(size * state.iterations());
@@ -108,7 +111,7 @@ void BM_TextSave(benchmark::State& state)
     Files& files = TheFiles();
     const std::string out = (files.folder / "saved.txt").string();
     for (auto _ : state)
-        files.show.SaveToFile(out);
+        files.show.SaveToFile(out, files.diagnostics);
     state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(out)) * state.iterations());
 }
 
@@ -117,7 +120,7 @@ void BM_BinarySave(benchmark::State& state)
     Files& files = TheFiles();
     const std::string out = (files.folder / "saved.bin").string();
     for (auto _ : state)
-        files.show.SaveToBinary(out);
+        files.show.SaveToBinary(out, files.diagnostics);
     state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(out)) * state.iterations());
 }
 

@@ -5,6 +5,7 @@
 #include "document/FeatureIndex.h"
 #include "document/SampleSet.h"
 #include "document/SlideShow.h"
+#include "platform/Diagnostics.h"
 #include "scenario/ScenarioInspectionData.h"
 
 #include <benchmark/benchmark.h>
@@ -128,7 +129,7 @@ public:
                 show->UpdateReport(core, flags.bRows, flags.bCols);
             }
             m_files.push_back((m_dir / ("Hst" + std::to_string(kSnapshots - run) + ".Log")).string());
-            show->SaveToBinary(m_files.back());
+            show->SaveToBinary(m_files.back(), m_diagnostics);
         }
         std::reverse(m_files.begin(), m_files.end());
         for (const auto& file : m_files)
@@ -142,6 +143,7 @@ private:
     std::filesystem::path m_dir;
     std::vector<std::string> m_files;
     uintmax_t m_bytes = 0;
+    zel::CollectedDiagnostics m_diagnostics;
 };
 
 const Snapshots& SharedSnapshots()
@@ -167,11 +169,12 @@ BENCHMARK(BM_ReadSnapshotBytes)->Unit(benchmark::kMillisecond);
 void BM_LoadSnapshots(benchmark::State& state)
 {
     const Snapshots& snapshots = SharedSnapshots();
+    zel::CollectedDiagnostics diagnostics;
     for (auto _ : state) {
         for (const auto& file : snapshots.Files()) {
             zel::SlideShow show;
             show.Initialize();
-            show.LoadFromFile(file);
+            show.LoadFromFile(file, diagnostics);
             benchmark::DoNotOptimize(show.Slides().Count());
         }
     }
@@ -182,10 +185,11 @@ BENCHMARK(BM_LoadSnapshots)->Unit(benchmark::kMillisecond);
 void BM_AverageSnapshots(benchmark::State& state)
 {
     const Snapshots& snapshots = SharedSnapshots();
+    zel::CollectedDiagnostics diagnostics;
     for (auto _ : state) {
         zel::SlideShow average;
         average.Initialize();
-        zel::AverageSnapshots(average, kSnapshots, snapshots.Files());
+        zel::AverageSnapshots(average, kSnapshots, snapshots.Files(), diagnostics);
         benchmark::DoNotOptimize(average.WorstTolerance());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * snapshots.Bytes()));

@@ -7,8 +7,8 @@
 #include "document/SlideShow.h"
 #include "history/HistoryErrorSink.h"
 #include "history/ZELHistory.h"
+#include "platform/Diagnostics.h"
 #include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,10 +76,12 @@ void BM_LoadHistory10000(benchmark::State& state)
     BenchFolder folder;
     WriteHistory(folder, 10000);
     QuietSink sink;
+    zel::CollectedDiagnostics diagnostics;
     for (auto _ : state) {
         zel::ZELHistory history;
         int16_t maximum = 20;
-        if (!history.Initialize(sink, folder.Dir(), "", maximum) || history.HistoryLogs().Count() != 10000)
+        if (!history.Initialize(sink, folder.Dir(), "", maximum, diagnostics) ||
+            history.HistoryLogs().Count() != 10000)
             state.SkipWithError("history did not load");
         benchmark::DoNotOptimize(history.HistoryLogs().Count());
     }
@@ -109,15 +111,15 @@ public:
         setenv("XDG_DATA_HOME", folder.File("user-data").c_str(), 1);
         WriteHistory(folder, 1000);
         int16_t maximum = 1000;
-        if (!history.Initialize(sink, folder.Dir(), "", maximum))
+        if (!history.Initialize(sink, folder.Dir(), "", maximum, diagnostics))
             state.SkipWithError("history did not load");
         show.Initialize();
         show.SetName("Gear housing GH-1");
     }
 
-    zel::RecordingMessageBox quiet;
     BenchFolder folder;
     QuietSink sink;
+    zel::CollectedDiagnostics diagnostics;
     zel::ZELHistory history;
     zel::SlideShow show;
 };
@@ -126,8 +128,8 @@ void BM_AppendAndSaveIn1000(benchmark::State& state)
 {
     FullFolder full(state);
     for (auto _ : state) {
-        full.history.HistoryLogs().Append(full.show, "Run ended: OK", 1);
-        if (!full.history.SaveToFile())
+        full.history.HistoryLogs().Append(full.show, "Run ended: OK", 1, full.diagnostics);
+        if (!full.history.SaveToFile(full.diagnostics))
             state.SkipWithError("save failed");
     }
 }
@@ -139,7 +141,7 @@ void BM_WriteRunWithoutLockIn1000(benchmark::State& state)
     for (auto _ : state) {
         // The snapshot, then History.log rewritten from the list in memory.
         zel::ZELHistoryLog record;
-        record.Record(1, full.folder.Dir(), full.show, "Run ended: OK", 1);
+        record.Record(1, full.folder.Dir(), full.show, "Run ended: OK", 1, full.diagnostics);
         zel::fs::WriteFileAtomically(full.history.HistoryFile(), full.history.HistoryBytes());
     }
 }

@@ -12,7 +12,8 @@
 #include "hostapi/RecordingHostContext.h"
 #include "monitor/CommonMonitor.h"
 #include "monitor/MonitorWindow.h"
-#include "platform/MessageBox.h"
+#include "platform/Diagnostics.h"
+#include "platform/LogMessageBox.h"
 #include "platform/RegEntry.h"
 #include "platform/modStringRes.h"
 #include "scenario/ScenarioInspectionData.h"
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -45,7 +47,9 @@ struct Station {
     std::shared_ptr<zel::RecordingHostContext> context = std::make_shared<zel::RecordingHostContext>();
     std::shared_ptr<zel::scenario::ScenarioInspectionData> data =
         std::make_shared<zel::scenario::ScenarioInspectionData>();
-    zel::RecordingMessageBox boxes;
+    std::ostringstream boxLog;
+    zel::LogMessageBox boxes{boxLog};  // a box must not stop the measurement
+    zel::CollectedDiagnostics diagnostics;
     std::shared_ptr<zel::Monitor> monitor = std::make_shared<zel::Monitor>();
     int64_t iconPaints = 0;
 
@@ -62,7 +66,7 @@ struct Station {
         Set("ZelStation", "SampleSize", "");
         Set("Monitors\\Bench", "Name", "Bench");
         const std::string show = (folder / "large.sld").string();
-        zelbench::LargeShow().SaveToBinary(show);
+        zelbench::LargeShow().SaveToBinary(show, diagnostics);
         settingsFile = (folder / "PART.INI").string();
         std::ofstream(settingsFile) << "[SlideShow]\r\nFile=" << show << "\r\n";
         Restart();
@@ -149,7 +153,7 @@ void BM_SnapshotLoad(benchmark::State& state)
     for (auto _ : state) {
         zel::SlideShow show;
         show.Initialize();
-        show.LoadFromFile(snapshot);
+        show.LoadFromFile(snapshot, station.diagnostics);
         benchmark::DoNotOptimize(show.Slides().Count());
     }
 }

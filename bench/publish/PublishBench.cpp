@@ -13,7 +13,8 @@
 #include "hostapi/RecordingHostContext.h"
 #include "monitor/CommonMonitor.h"
 #include "monitor/MonitorWindow.h"
-#include "platform/MessageBox.h"
+#include "platform/Diagnostics.h"
+#include "platform/LogMessageBox.h"
 #include "platform/RegEntry.h"
 #include "platform/modStringRes.h"
 #include "publish/PictureEncoder.h"
@@ -37,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -93,7 +95,9 @@ struct Station {
     std::shared_ptr<zel::RecordingHostContext> context = std::make_shared<zel::RecordingHostContext>();
     std::shared_ptr<zel::scenario::ScenarioInspectionData> data =
         std::make_shared<zel::scenario::ScenarioInspectionData>();
-    zel::RecordingMessageBox boxes;
+    std::ostringstream boxLog;
+    zel::LogMessageBox boxes{boxLog};  // a box must not stop the measurement
+    zel::CollectedDiagnostics diagnostics;
     std::shared_ptr<zel::Monitor> monitor;
     LocalBroker broker;
     int downPort = FreePort();
@@ -111,7 +115,7 @@ struct Station {
         Set("ZelStation", "StationName", "bench");
         Set("Monitors\\Bench", "Name", "Bench");
         const std::string show = (folder / "large.sld").string();
-        zelbench::LargeShow().SaveToBinary(show);
+        zelbench::LargeShow().SaveToBinary(show, diagnostics);
         settingsFile = (folder / "PART.INI").string();
         std::ofstream(settingsFile) << "[SlideShow]\r\nFile=" << show << "\r\n";
     }

@@ -11,6 +11,7 @@
 #include "graphics/GraphicsComponents.h"
 #include "history/HistoryErrorSink.h"
 #include "history/ZELHistory.h"
+#include "platform/Diagnostics.h"
 #include "platform/FileSystem.h"
 #include "platform/RegEntry.h"
 #include "platform/Regional.h"
@@ -110,7 +111,8 @@ std::string EvaluatedExampleSnapshot()
 {
     zel::SlideShow show;
     show.Initialize();
-    show.LoadFromFile((kExamples / "cmm/Programs/FL200/FL200.SLD").string());
+    zel::CollectedDiagnostics diagnostics;
+    show.LoadFromFile((kExamples / "cmm/Programs/FL200/FL200.SLD").string(), diagnostics);
     show.MoveNext();
     zel::scenario::ScenarioInspectionData data;
     for (const auto& line : zel::scenario::ReadScenarioFile((kExamples / "scenarios/FL200.jsonl").string()))
@@ -143,16 +145,17 @@ void BM_ExportOf1000Runs(benchmark::State& state)
     const stdfs::path history = folder.Path("history");
     WriteHistory(history, 1000);
     QuietSink sink;
+    zel::CollectedDiagnostics diagnostics;
     zel::ZELHistory opened;
     int16_t maximum = 1000;
-    if (!opened.Initialize(sink, history.string(), "", maximum)) {
+    if (!opened.Initialize(sink, history.string(), "", maximum, diagnostics)) {
         state.SkipWithError("the history folder cannot be opened");
         return;
     }
     int64_t rows = 0;
     size_t bytes = 0;
     for (auto _ : state) {
-        const zel::HistoryExportResult table = zel::ExportHistory(opened, {});
+        const zel::HistoryExportResult table = zel::ExportHistory(opened, {}, diagnostics);
         rows = table.rows;
         bytes = table.csv.size();
         zel::fs::WriteFileAtomically(folder.Path("values.csv").string(), table.csv);
@@ -185,13 +188,14 @@ void WriteLargeHistory(const stdfs::path& folder, int records)
 struct LargeHistory {
     BenchFolder folder;
     QuietSink sink;
+    zel::CollectedDiagnostics diagnostics;
     zel::ZELHistory history;
     bool opened = false;
     LargeHistory()
     {
         WriteLargeHistory(folder.Path("history"), 1000);
         int16_t maximum = 1000;
-        opened = history.Initialize(sink, folder.Path("history").string(), "", maximum);
+        opened = history.Initialize(sink, folder.Path("history").string(), "", maximum, diagnostics);
     }
 };
 
@@ -205,7 +209,7 @@ void BM_Load1000SnapshotsOfTheLargeShow(benchmark::State& state)
     }
     const auto records = zel::RecentRunsOfShow(large.history, 1000);
     for (auto _ : state) {
-        const zel::SnapshotLoader load = zel::LoadingEachSnapshot();
+        const zel::SnapshotLoader load = zel::LoadingEachSnapshot(large.diagnostics);
         for (const auto& record : records)
             benchmark::DoNotOptimize(load(record->Filename()).Slides().Count());
     }
@@ -223,7 +227,7 @@ void BM_HistoryStatsOf1000RunsOfTheLargeShow(benchmark::State& state)
     size_t values = 0;
     for (auto _ : state) {
         const zel::FolderStatistics statistics =
-            zel::StatisticsOfRecentRuns(large.history, 1000, zel::LoadingEachSnapshot());
+            zel::StatisticsOfRecentRuns(large.history, 1000, zel::LoadingEachSnapshot(large.diagnostics));
         values = statistics.values.size();
         benchmark::DoNotOptimize(statistics.runs);
     }

@@ -6,26 +6,13 @@
 #include "document/BinaryStream.h"
 #include "document/BlockParser.h"
 #include "document/SlideShow.h"
+#include "platform/Diagnostics.h"
 #include "platform/Error.h"
-#include "platform/MessageBox.h"
 
 #include <string>
 #include <string_view>
 
 namespace zelfuzz {
-
-// Answers every message box silently, as an operator clicking OK would.
-class SilentMessageBox : public zel::MessageBoxService {
-public:
-    SilentMessageBox() : m_previous(zel::SetMessageBoxService(this)) {}
-    ~SilentMessageBox() override { zel::SetMessageBoxService(m_previous); }
-    SilentMessageBox(const SilentMessageBox&) = delete;
-    SilentMessageBox& operator=(const SilentMessageBox&) = delete;
-    int Show(const zel::MessageBoxRequest&) override { return zel::kAnswerOk; }
-
-private:
-    zel::MessageBoxService* m_previous;
-};
 
 // The token stream, then the whole slide-show text reader.
 inline void ReadAsBlockText(std::string_view data)
@@ -38,8 +25,9 @@ inline void ReadAsBlockText(std::string_view data)
     } catch (const zel::Error&) {
     }
     try {
+        zel::CollectedDiagnostics diagnostics;
         zel::SlideShow show;
-        show.LoadFromBytes(std::string(data), "fuzz.txt");
+        show.LoadFromBytes(std::string(data), "fuzz.txt", diagnostics);
     } catch (const zel::Error&) {
     }
 }
@@ -51,12 +39,13 @@ inline void ReadAsBinary(std::string_view data)
     if (!zel::BinaryStream::HasMagic(bytes))
         bytes.insert(0, zel::BinaryStream::kMagic);
     try {
+        zel::CollectedDiagnostics diagnostics;
         zel::SlideShow show;
-        show.LoadFromBytes(std::move(bytes), "fuzz.bin");
+        show.LoadFromBytes(std::move(bytes), "fuzz.bin", diagnostics);
         // What was read must write and read back the same.
         const std::string again = show.ToBinary();
         zel::SlideShow back;
-        back.LoadFromBytes(again, "again.bin");
+        back.LoadFromBytes(again, "again.bin", diagnostics);
         if (back.ToBinary() != again)
             __builtin_trap();
     } catch (const zel::Error&) {

@@ -6,7 +6,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static zelfuzz::SilentMessageBox silent;
     zelfuzz::ReadAsBinary(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

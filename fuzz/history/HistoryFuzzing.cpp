@@ -2,7 +2,7 @@
 
 #include "history/HistoryErrorSink.h"
 #include "history/ZELHistory.h"
-#include "platform/MessageBox.h"
+#include "platform/Diagnostics.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,11 +23,13 @@ public:
 };
 
 // Opens the folder as the monitor does; false when its file did not load.
+// What the file warns of is dropped.
 bool Open(zel::ZELHistory& history, const std::string& directory)
 {
     UnexpectedSignal sink;
+    zel::CollectedDiagnostics dropped;
     int16_t maximum = 20;
-    const bool loaded = history.Initialize(sink, directory, "fuzz", maximum);
+    const bool loaded = history.Initialize(sink, directory, "fuzz", maximum, dropped);
     if (!loaded && !history.LoadError())
         __builtin_trap();  // refused without a reason
     return loaded;
@@ -59,7 +61,6 @@ void HistoryFuzzFolder::writeHistoryLog(std::string_view bytes) const
 
 void HistoryFuzzFolder::Read(std::string_view historyLog) const
 {
-    const zel::RecordingMessageBox boxes;
     writeHistoryLog(historyLog);
     zel::ZELHistory history;
     if (!Open(history, m_directory))

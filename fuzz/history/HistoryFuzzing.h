@@ -22,9 +22,9 @@ public:
 
     const std::string& Directory() const { return m_directory; }
 
-    // Writes the input as History.log and reads the folder. Message boxes
-    // the reading raises are recorded and dropped; a broken promise above
-    // aborts the process, so that the fuzzer reports it.
+    // Writes the input as History.log and reads the folder. What the
+    // reading warns of is dropped; a broken promise above aborts the
+    // process, so that the fuzzer reports it.
     void Read(std::string_view historyLog) const;
 
 private:

@@ -1,5 +1,5 @@
 #include "document/BinaryStream.h"
-#include "document/FileErrorBox.h"
+#include "document/FileErrorReport.h"
 
 #include "document/CodePageText.h"
 #include "platform/Error.h"
@@ -20,7 +20,7 @@ constexpr int16_t kUnknownKindValue = 10;  // what a kind the file cannot carry 
 
 } // namespace
 
-bool BinaryStream::OpenFile(const std::string& sFile, bool bWrite)
+bool BinaryStream::OpenFile(const std::string& sFile, bool bWrite, Diagnostics& diagnostics)
 {
     if (bWrite) {
         FileClose();  // a file still being written is written out first
@@ -32,7 +32,7 @@ bool BinaryStream::OpenFile(const std::string& sFile, bool bWrite)
     try {
         return OpenBytes(fs::ReadFile(sFile, fs::kLargestSlideShow), sFile);
     } catch (const Error& error) {
-        detail::ShowFileErrorBox(error, sFile);
+        detail::ReportFileError(diagnostics, error, sFile);
         FileClose();
         return false;
     }

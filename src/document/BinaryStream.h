@@ -15,6 +15,8 @@
 
 namespace zel {
 
+class Diagnostics;
+
 class BinaryStream {
 public:
     static constexpr std::string_view kMagic = "VROFILE";
@@ -25,9 +27,9 @@ public:
 
     // bWrite true: starts a new file with the magic (written out at
     // FileClose). bWrite false: reads the file and returns whether it starts
-    // with the magic. A file that cannot be read shows a message box and
-    // returns false.
-    bool OpenFile(const std::string& sFile, bool bWrite);
+    // with the magic. A file that cannot be read is reported to diagnostics
+    // as a file error and returns false.
+    bool OpenFile(const std::string& sFile, bool bWrite, Diagnostics& diagnostics);
     static bool HasMagic(std::string_view bytes) { return bytes.substr(0, kMagic.size()) == kMagic; }
     // Reads bytes already in memory; true when they start with the magic.
     bool OpenBytes(std::string bytes, std::string sFile = {});

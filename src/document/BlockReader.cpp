@@ -3,7 +3,7 @@
 #include "document/BlockParser.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
-#include "platform/MessageBox.h"
+#include "platform/Diagnostics.h"
 #include "platform/modStringRes.h"
 
 namespace zel {
@@ -46,10 +46,11 @@ void ReadBlock(BlockParser& parser, const BlockLevel& level,
     }
 }
 
-void ReportUnknownKey(std::string_view levelName, const std::string& key, int32_t titleStringId)
+void ReportUnknownKey(Diagnostics& diagnostics, std::string_view levelName, const std::string& key,
+                      int32_t titleStringId)
 {
-    ShowMessageBox(FormatResString(res::kUnknownKey, {std::string(levelName), key}), GetResString(titleStringId),
-                   MessageBoxIcon::None, MessageBoxButtons::Ok);
+    diagnostics.Report({DiagnosticKind::Warning, GetResString(titleStringId),
+                        FormatResString(res::kUnknownKey, {std::string(levelName), key})});
 }
 
 void ThrowStructureError(const BlockParser& parser, const std::string& source, int32_t stringId)

@@ -11,6 +11,7 @@
 namespace zel {
 
 class BlockParser;
+class Diagnostics;
 
 // The resource strings of the block structure errors and messages.
 namespace res {
@@ -36,9 +37,10 @@ void ReadBlock(BlockParser& parser, const BlockLevel& level,
                const std::function<void(const std::string& key, const std::string& value)>& onKey,
                const std::function<void()>& onChild);
 
-// The message box for a key a level does not know: kUnknownKey with the
-// level name and the key, titled with the level's resource string.
-void ReportUnknownKey(std::string_view levelName, const std::string& key, int32_t titleStringId);
+// The warning for a key a level does not know: kUnknownKey with the level
+// name and the key, titled with the level's resource string.
+void ReportUnknownKey(Diagnostics& diagnostics, std::string_view levelName, const std::string& key,
+                      int32_t titleStringId);
 
 // Error 1001 with the level's source and resource string `stringId` formatted
 // with the parser's current line (kNoFirstBlock, kTextAfterLastBlock).

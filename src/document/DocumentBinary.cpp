@@ -1,7 +1,7 @@
 // The binary slide-show file: every level's record, in the field order the
 // file fixes. Version 1 value records carry the four tolerance bounds.
 #include "document/BinaryStream.h"
-#include "document/FileErrorBox.h"
+#include "document/FileErrorReport.h"
 #include "document/SlideShow.h"
 #include "platform/Error.h"
 #include "platform/TextUtil.h"
@@ -93,11 +93,11 @@ std::string SlideShow::ToBinary() const
     return stream.Bytes();
 }
 
-bool SlideShow::SaveToBinary(const std::string& sFile)
+bool SlideShow::SaveToBinary(const std::string& sFile, Diagnostics& diagnostics)
 {
-    const bool saved = detail::SaveReportingErrors(sFile, "SlideShow.SaveToBinary", [&] {
+    const bool saved = detail::SaveReportingErrors(diagnostics, sFile, "SlideShow.SaveToBinary", [&] {
         BinaryStream stream;
-        stream.OpenFile(sFile, true);
+        stream.OpenFile(sFile, true, diagnostics);
         SaveToBinary(stream);
         stream.FileClose();
     });

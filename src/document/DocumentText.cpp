@@ -1,6 +1,6 @@
 // The slide-show text file: the key handlers and writers of every level.
 #include "document/BinaryStream.h"
-#include "document/FileErrorBox.h"
+#include "document/FileErrorReport.h"
 #include "document/BlockParser.h"
 #include "document/BlockReader.h"
 #include "document/BlockWriter.h"
@@ -21,29 +21,29 @@ constexpr int32_t kValueTitle = 30089;
 
 // Creates a member, lets it read its block and appends it.
 template <class Collection>
-void AddMemberFromFile(Collection& collection, BlockParser& parser)
+void AddMemberFromFile(Collection& collection, BlockParser& parser, Diagnostics& diagnostics)
 {
     auto member = std::make_unique<std::remove_reference_t<decltype(collection.Item(1))>>();
-    member->LoadFromFile(parser);
+    member->LoadFromFile(parser, diagnostics);
     collection.Append(std::move(member));
 }
 
 } // namespace
 
-void SlideShow::LoadFromFile(const std::string& sFile)
+void SlideShow::LoadFromFile(const std::string& sFile, Diagnostics& diagnostics)
 {
     std::string bytes;
     try {
         bytes = fs::ReadFile(sFile, fs::kLargestSlideShow);
     } catch (const Error& error) {
         // The binary attempt reports a file it cannot open; the text attempt then raises it.
-        detail::ShowFileErrorBox(error, sFile);
+        detail::ReportFileError(diagnostics, error, sFile);
         throw;
     }
-    LoadFromBytes(std::move(bytes), sFile);
+    LoadFromBytes(std::move(bytes), sFile, diagnostics);
 }
 
-void SlideShow::LoadFromBytes(std::string bytes, const std::string& sFile)
+void SlideShow::LoadFromBytes(std::string bytes, const std::string& sFile, Diagnostics& diagnostics)
 {
     m_binary = false;
     if (BinaryStream::HasMagic(bytes)) {
@@ -56,10 +56,10 @@ void SlideShow::LoadFromBytes(std::string bytes, const std::string& sFile)
     }
     BlockParser parser;
     parser.OpenBytes(std::move(bytes), sFile);
-    LoadText(parser);
+    LoadText(parser, diagnostics);
 }
 
-void SlideShow::LoadText(BlockParser& parser)
+void SlideShow::LoadText(BlockParser& parser, Diagnostics& diagnostics)
 {
     const std::string source = GetResString(kShowTitle);
     if (parser.GetToken() != BlockParser::TokenStartBlock)
@@ -67,13 +67,14 @@ void SlideShow::LoadText(BlockParser& parser)
     if (parser.BlockType() != "SLIDESHOW")
         ThrowUnexpectedBlock(parser, source, "SLIDESHOW");
     ReadBlock(
-        parser, {source, "SLIDE"}, [this](const std::string& key, const std::string& value) { ReadKey(key, value); },
-        [this, &parser] { m_slides.AddFromFile(parser); });
+        parser, {source, "SLIDE"},
+        [this, &diagnostics](const std::string& key, const std::string& value) { ReadKey(key, value, diagnostics); },
+        [this, &parser, &diagnostics] { m_slides.AddFromFile(parser, diagnostics); });
     if (parser.GetToken() != BlockParser::TokenEndFile)
         ThrowStructureError(parser, source, res::kTextAfterLastBlock);
 }
 
-void SlideShow::ReadKey(const std::string& sKey, const std::string& value)
+void SlideShow::ReadKey(const std::string& sKey, const std::string& value, Diagnostics& diagnostics)
 {
     const std::string_view key = sKey;  // compares by length first
     if (key == "NAME")
@@ -87,7 +88,7 @@ void SlideShow::ReadKey(const std::string& sKey, const std::string& value)
     else if (key == "HELPTOPIC")
         m_helpTopic = TextToInt16(value);
     else
-        ReportUnknownKey("SlideShow", sKey, kShowTitle);
+        ReportUnknownKey(diagnostics, "SlideShow", sKey, kShowTitle);
 }
 
 std::string SlideShow::ToText() const
@@ -105,29 +106,29 @@ std::string SlideShow::ToText() const
     return writer.TakeBytes();
 }
 
-bool SlideShow::SaveToFile(const std::string& sFile)
+bool SlideShow::SaveToFile(const std::string& sFile, Diagnostics& diagnostics)
 {
-    const bool saved = detail::SaveReportingErrors(sFile, "SlideShow.SaveToFile",
+    const bool saved = detail::SaveReportingErrors(diagnostics, sFile, "SlideShow.SaveToFile",
                                                    [&] { fs::WriteFileAtomically(sFile, ToText()); });
     if (saved)
         m_binary = false;
     return saved;
 }
 
-void SlideCollection::AddFromFile(BlockParser& parser)
+void SlideCollection::AddFromFile(BlockParser& parser, Diagnostics& diagnostics)
 {
-    AddMemberFromFile(*this, parser);
+    AddMemberFromFile(*this, parser, diagnostics);
 }
 
-void Slide::LoadFromFile(BlockParser& parser)
+void Slide::LoadFromFile(BlockParser& parser, Diagnostics& diagnostics)
 {
     ReadBlock(
         parser, {{}, "ICON", kSlideTitle},
-        [this](const std::string& key, const std::string& value) { ReadKey(key, value); },
-        [this, &parser] { m_icons.AddFromFile(parser); });
+        [this, &diagnostics](const std::string& key, const std::string& value) { ReadKey(key, value, diagnostics); },
+        [this, &parser, &diagnostics] { m_icons.AddFromFile(parser, diagnostics); });
 }
 
-void Slide::ReadKey(const std::string& sKey, const std::string& value)
+void Slide::ReadKey(const std::string& sKey, const std::string& value, Diagnostics& diagnostics)
 {
     const std::string_view key = sKey;  // compares by length first
     if (key == "NAME")
@@ -149,7 +150,7 @@ void Slide::ReadKey(const std::string& sKey, const std::string& value)
     else if (key == "HELPTOPIC")
         m_helpTopic = TextToInt16(value);
     else if (key != "KEY")  // older files carry KEY; it means nothing now
-        ReportUnknownKey("Slide", sKey, kSlideTitle);
+        ReportUnknownKey(diagnostics, "Slide", sKey, kSlideTitle);
 }
 
 void Slide::SaveToFile(BlockWriter& writer) const
@@ -169,21 +170,21 @@ void Slide::SaveToFile(BlockWriter& writer) const
     writer.EndBlock();
 }
 
-void IconCollection::AddFromFile(BlockParser& parser)
+void IconCollection::AddFromFile(BlockParser& parser, Diagnostics& diagnostics)
 {
-    AddMemberFromFile(*this, parser);
+    AddMemberFromFile(*this, parser, diagnostics);
 }
 
-void Icon::LoadFromFile(BlockParser& parser)
+void Icon::LoadFromFile(BlockParser& parser, Diagnostics& diagnostics)
 {
     ReadBlock(
         parser, {{}, "VALUE", kIconTitle},
-        [this](const std::string& key, const std::string& value) { ReadKey(key, value); },
-        [this, &parser] { m_values.AddFromFile(parser); });
+        [this, &diagnostics](const std::string& key, const std::string& value) { ReadKey(key, value, diagnostics); },
+        [this, &parser, &diagnostics] { m_values.AddFromFile(parser, diagnostics); });
     ++m_version;
 }
 
-void Icon::ReadKey(const std::string& sKey, const std::string& value)
+void Icon::ReadKey(const std::string& sKey, const std::string& value, Diagnostics& diagnostics)
 {
     const std::string_view key = sKey;  // compares by length first
     if (key == "SEQNUMBER")
@@ -219,7 +220,7 @@ void Icon::ReadKey(const std::string& sKey, const std::string& value)
     else if (key == "NAMECOLOR")
         m_nameColor = TextToInt32(value);
     else
-        ReportUnknownKey("Icon", sKey, kIconTitle);
+        ReportUnknownKey(diagnostics, "Icon", sKey, kIconTitle);
 }
 
 void Icon::SaveToFile(BlockWriter& writer) const
@@ -248,19 +249,20 @@ void Icon::SaveToFile(BlockWriter& writer) const
     writer.EndBlock();
 }
 
-void ValueCollection::AddFromFile(BlockParser& parser)
+void ValueCollection::AddFromFile(BlockParser& parser, Diagnostics& diagnostics)
 {
-    AddMemberFromFile(*this, parser);
+    AddMemberFromFile(*this, parser, diagnostics);
 }
 
-void Value::LoadFromFile(BlockParser& parser)
+void Value::LoadFromFile(BlockParser& parser, Diagnostics& diagnostics)
 {
     ReadBlock(
         parser, {{}, "", kValueTitle},
-        [this](const std::string& key, const std::string& value) { ReadKey(key, value); }, [] {});
+        [this, &diagnostics](const std::string& key, const std::string& value) { ReadKey(key, value, diagnostics); },
+        [] {});
 }
 
-void Value::ReadKey(const std::string& sKey, const std::string& value)
+void Value::ReadKey(const std::string& sKey, const std::string& value, Diagnostics& diagnostics)
 {
     const std::string_view key = sKey;  // compares by length first
     if (key == "TYPE")
@@ -282,7 +284,7 @@ void Value::ReadKey(const std::string& sKey, const std::string& value)
     else if (key == "ISLIMIT")
         m_isLimitTolerance = TextToBoolean(value);
     else
-        ReportUnknownKey("Icon Value", sKey, kValueTitle);
+        ReportUnknownKey(diagnostics, "Icon Value", sKey, kValueTitle);
 }
 
 void Value::SaveToFile(BlockWriter& writer) const

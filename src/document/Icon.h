@@ -105,13 +105,13 @@ public:
 
     // Text file: reads the block whose BLOCK line the parser has just returned;
     // Version rises by one when the block has ended.
-    void LoadFromFile(BlockParser& parser);
+    void LoadFromFile(BlockParser& parser, Diagnostics& diagnostics);
     void SaveToFile(BlockWriter& writer) const;
     void LoadFromBinary(BinaryStream& stream, int16_t nFormatControl);
     void SaveToBinary(BinaryStream& stream) const;
 
 private:
-    void ReadKey(const std::string& key, const std::string& value);
+    void ReadKey(const std::string& key, const std::string& value, Diagnostics& diagnostics);
 
     ValueCollection m_values;
     std::string m_name = "NEWICON";

@@ -186,16 +186,17 @@ void SlideShow::CalculateAverage()
         slide.CalculateAverage();
 }
 
-void AverageSnapshots(SlideShow& average, int16_t nSampleSize, const std::vector<std::string>& files)
+void AverageSnapshots(SlideShow& average, int16_t nSampleSize, const std::vector<std::string>& files,
+                      Diagnostics& diagnostics)
 {
     if (files.empty())
         return;
-    average.LoadFromFile(files.front());
+    average.LoadFromFile(files.front(), diagnostics);
     average.InitializeSampleSet(nSampleSize);
     for (const std::string& file : files) {
         SlideShow sample;
         sample.Initialize();
-        sample.LoadFromFile(file);
+        sample.LoadFromFile(file, diagnostics);
         sample.CollectSampleSet(average, file);
     }
     average.CalculateAverage();

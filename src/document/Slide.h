@@ -72,13 +72,13 @@ public:
     void CollectSampleSet(Slide& objAvg, const std::string& sLogFilename) const;
     void CalculateAverage();
 
-    void LoadFromFile(BlockParser& parser);
+    void LoadFromFile(BlockParser& parser, Diagnostics& diagnostics);
     void SaveToFile(BlockWriter& writer) const;
     void LoadFromBinary(BinaryStream& stream, int16_t nFormatControl);
     void SaveToBinary(BinaryStream& stream) const;
 
 private:
-    void ReadKey(const std::string& key, const std::string& value);
+    void ReadKey(const std::string& key, const std::string& value, Diagnostics& diagnostics);
 
     IconCollection m_icons;
     std::string m_name;

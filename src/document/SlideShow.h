@@ -13,6 +13,8 @@
 
 namespace zel {
 
+class Diagnostics;
+
 class SlideShow {
 public:
     SlideShow() = default;
@@ -88,18 +90,19 @@ public:
 
     // Loads a text or binary slide-show file (told apart by the binary magic)
     // into this initialized, empty show. Throws zel::Error: the file system's
-    // error, 5000 for a line the block reader cannot read, 1001 for the block
-    // structure, 6/13 for a key value that does not convert, 62 for a binary
-    // file that ends early. Unknown keys are reported and skipped.
-    void LoadFromFile(const std::string& sFile);
+    // error (also reported to diagnostics as a file error), 5000 for a line
+    // the block reader cannot read, 1001 for the block structure, 6/13 for a
+    // key value that does not convert, 62 for a binary file that ends early.
+    // Unknown keys are reported to diagnostics as warnings and skipped.
+    void LoadFromFile(const std::string& sFile, Diagnostics& diagnostics);
     // The same from bytes already read; sFile only names them in messages.
-    void LoadFromBytes(std::string bytes, const std::string& sFile);
+    void LoadFromBytes(std::string bytes, const std::string& sFile, Diagnostics& diagnostics);
 
     // Write the text or binary file, replacing the old one atomically. On
-    // failure a message box names the error and the file, the old file stays
-    // and false is returned; nothing is thrown.
-    bool SaveToFile(const std::string& sFile);
-    bool SaveToBinary(const std::string& sFile);
+    // failure a file error naming the error and the file is reported to
+    // diagnostics, the old file stays and false is returned; nothing is thrown.
+    bool SaveToFile(const std::string& sFile, Diagnostics& diagnostics);
+    bool SaveToBinary(const std::string& sFile, Diagnostics& diagnostics);
 
     // The exact bytes SaveToFile and SaveToBinary write. Throw zel::Error
     // when a text does not fit the binary form.
@@ -111,8 +114,8 @@ public:
     void SaveToBinary(BinaryStream& stream) const;
 
 private:
-    void LoadText(BlockParser& parser);
-    void ReadKey(const std::string& key, const std::string& value);
+    void LoadText(BlockParser& parser, Diagnostics& diagnostics);
+    void ReadKey(const std::string& key, const std::string& value, Diagnostics& diagnostics);
 
     SlideCollection m_slides;
     std::string m_name;

@@ -16,6 +16,7 @@ namespace zel {
 class BinaryStream;
 class InspectionData;
 class BlockParser;
+class Diagnostics;
 class BlockWriter;
 
 class Value {
@@ -119,14 +120,14 @@ public:
     bool IsLogCol(const std::string& sLog) const;  // exact comparison
 
     // Text file: reads the block whose BLOCK line the parser has just returned.
-    void LoadFromFile(BlockParser& parser);
+    void LoadFromFile(BlockParser& parser, Diagnostics& diagnostics);
     void SaveToFile(BlockWriter& writer) const;
     // Binary file; version 1 records carry the four bounds.
     void LoadFromBinary(BinaryStream& stream, int16_t nFormatCtrl);
     void SaveToBinary(BinaryStream& stream) const;
 
 private:
-    void ReadKey(const std::string& key, const std::string& value);
+    void ReadKey(const std::string& key, const std::string& value, Diagnostics& diagnostics);
 
     std::string m_valueType = "DA";
     int16_t m_row = 2;

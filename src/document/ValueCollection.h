@@ -15,7 +15,7 @@ public:
     int16_t WorstTolerance() const;
 
     // Creates a value, lets it read its block and appends it.
-    void AddFromFile(BlockParser& parser);
+    void AddFromFile(BlockParser& parser, Diagnostics& diagnostics);
     // Reads the Long count and that many value records.
     void AddFromBinary(BinaryStream& stream, int16_t nFormatControl);
     void SaveToBinary(BinaryStream& stream) const;

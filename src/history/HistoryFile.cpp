@@ -18,7 +18,8 @@ std::string HistoryFilePath(const std::string& sDirectory)
     return CombinePath(sDirectory, "History.log");
 }
 
-void ReadHistory(std::string bytes, const std::string& sFile, ZELHistoryLogCollection& logs)
+void ReadHistory(std::string bytes, const std::string& sFile, ZELHistoryLogCollection& logs,
+                 Diagnostics& diagnostics)
 {
     BlockParser parser;
     parser.OpenBytes(std::move(bytes), sFile);
@@ -29,8 +30,10 @@ void ReadHistory(std::string bytes, const std::string& sFile, ZELHistoryLogColle
     ReadBlock(
         parser, BlockLevel{kSource, "LOG"},
         // The History block has no keys of its own.
-        [](const std::string& key, const std::string&) { ReportUnknownKey("History", key, res::kHistorySource); },
-        [&] { logs.AddFromFile(parser); });
+        [&](const std::string& key, const std::string&) {
+            ReportUnknownKey(diagnostics, "History", key, res::kHistorySource);
+        },
+        [&] { logs.AddFromFile(parser, diagnostics); });
     if (parser.GetToken() != BlockParser::TokenEndFile)
         ThrowStructureError(parser, kSource, res::kTextAfterLastBlock);
 }

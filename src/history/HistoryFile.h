@@ -7,6 +7,7 @@
 
 namespace zel {
 
+class Diagnostics;
 class ZELHistoryLogCollection;
 
 namespace detail {
@@ -17,8 +18,10 @@ std::string HistoryFilePath(const std::string& sDirectory);
 // Reads a history file's bytes (sFile names them in errors) into the empty,
 // initialized list. Throws zel::Error 1001 (source "History.Initialize") for
 // the file's structure, and the block reader's and the records' errors;
-// records read before the error stay in the list.
-void ReadHistory(std::string bytes, const std::string& sFile, ZELHistoryLogCollection& logs);
+// records read before the error stay in the list. Unknown keys are reported
+// to diagnostics and skipped.
+void ReadHistory(std::string bytes, const std::string& sFile, ZELHistoryLogCollection& logs,
+                 Diagnostics& diagnostics);
 
 // "BLOCK History", each record's Log block in list order, "END".
 std::string HistoryBytes(const ZELHistoryLogCollection& logs);

@@ -1,16 +1,16 @@
 #include "history/HistoryFiling.h"
 
-#include "document/FileErrorBox.h"
+#include "document/FileErrorReport.h"
 #include "document/SlideShow.h"
 #include "history/FolderLock.h"
 #include "history/HistoryFile.h"
 #include "history/HistorySpool.h"
 #include "history/HistorySupport.h"
 #include "history/ZELHistoryLogCollection.h"
+#include "platform/Diagnostics.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
 #include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
 
 #include <unordered_set>
 #include <utility>
@@ -38,10 +38,34 @@ std::optional<std::string> ReadFolder(const std::string& file, ZELHistoryLogColl
     }
     // What the file holds was reported when the folder was opened: not again
     // at every run, and never while the other stations wait for the lock.
-    const RecordingMessageBox quiet;
-    ReadHistory(bytes, file, merged);
+    CollectedDiagnostics ignored;
+    ReadHistory(bytes, file, merged, ignored);
     return bytes;
 }
+
+// Holds what is reported while the folder is locked and hands it on when it
+// goes, however the pass ends. Declared before the lock, it goes after it:
+// the other stations never wait while the operator reads a box.
+class ReportedAfterTheLock final : public Diagnostics {
+public:
+    explicit ReportedAfterTheLock(Diagnostics& to) : m_to(to) {}
+    ~ReportedAfterTheLock() override
+    {
+        try {
+            m_held.HandOn(m_to);
+        } catch (...) {
+            // a failing report must not replace the filing's own outcome
+        }
+    }
+    ReportedAfterTheLock(const ReportedAfterTheLock&) = delete;
+    ReportedAfterTheLock& operator=(const ReportedAfterTheLock&) = delete;
+
+    void Report(const Diagnostic& diagnostic) override { m_held.Report(diagnostic); }
+
+private:
+    Diagnostics& m_to;
+    CollectedDiagnostics m_held;
+};
 
 // Deletes the snapshots of the dropped records that no kept record names
 // (a dropped record's name may have gone to the new run).
@@ -90,7 +114,7 @@ std::shared_ptr<ZELHistoryLog> HistoryFiling::FileRun(const SlideShow& objShow, 
         record = keepInSpool(run, AsError(why, "History.Append"));
     }
     if (noSnapshot)
-        ShowFileErrorBox(*noSnapshot, record->Filename());
+        ReportFileError(m_diagnostics, *noSnapshot, record->Filename());
     return record;
 }
 
@@ -100,13 +124,14 @@ bool HistoryFiling::Save()
     const Filing last = std::exchange(m_logs.m_lastFiling, Filing::None);
     if (last != Filing::None)
         return last == Filing::Filed;
-    return SaveReportingErrors(historyFile(), "History.SaveToFile", [this] { fileLocked(nullptr); });
+    return SaveReportingErrors(m_diagnostics, historyFile(), "History.SaveToFile", [this] { fileLocked(nullptr); });
 }
 
 std::shared_ptr<ZELHistoryLog> HistoryFiling::fileLocked(const NewRun* run)
 {
     using Placement = ZELHistoryLogCollection::Placement;
     const std::string& directory = m_logs.Directory();
+    ReportedAfterTheLock diagnostics(m_diagnostics);
     const FolderLock lock = FolderLock::Acquire(directory, m_logs.LockTimeout());
 
     const std::string file = historyFile();
@@ -115,7 +140,7 @@ std::shared_ptr<ZELHistoryLog> HistoryFiling::fileLocked(const NewRun* run)
     const auto onDisk = ReadFolder(file, merged);
 
     Records dropped;
-    const auto waiting = HistorySpool(directory).Waiting();
+    const auto waiting = HistorySpool(directory).Waiting(diagnostics);
     for (const auto& spooled : waiting) {
         const auto record = std::make_shared<ZELHistoryLog>(spooled.record);
         // A waiting run older than every record of a full folder is dropped at once.
@@ -157,7 +182,8 @@ std::shared_ptr<ZELHistoryLog> HistoryFiling::keepInSpool(const NewRun& run, con
     auto kept = std::make_shared<ZELHistoryLog>(std::move(record));
     m_logs.m_records.insert(m_logs.m_records.begin(), kept);
     m_logs.m_lastFiling = ZELHistoryLogCollection::Filing::Spooled;
-    ShowFileErrorBox(Error(why.Number(), why.Source(), why.Description() + "\r\n" + consequence), historyFile());
+    ReportFileError(m_diagnostics, Error(why.Number(), why.Source(), why.Description() + "\r\n" + consequence),
+                    historyFile());
     return kept;
 }
 

@@ -4,8 +4,9 @@
 // rule to that merged list, writes the snapshots and then History.log (each
 // replaced whole), and only then deletes the snapshots of the records it
 // dropped, never one that a kept record names. The merged list replaces the
-// list in memory. A run that cannot be filed goes to the spool; the message
-// box saying why is shown once the lock is released.
+// list in memory. A run that cannot be filed goes to the spool; the file
+// error saying why is reported once the lock is released, as is everything
+// else the filing has to report.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 namespace zel {
 
+class Diagnostics;
 class Error;
 class SlideShow;
 class ZELHistoryLog;
@@ -25,14 +27,17 @@ namespace detail {
 
 class HistoryFiling {
 public:
-    explicit HistoryFiling(ZELHistoryLogCollection& logs) : m_logs(logs) {}
+    // Reports to diagnostics.
+    HistoryFiling(ZELHistoryLogCollection& logs, Diagnostics& diagnostics) : m_logs(logs), m_diagnostics(diagnostics)
+    {
+    }
 
     // ZELHistoryLogCollection::Append.
     std::shared_ptr<ZELHistoryLog> FileRun(const SlideShow& objShow, const std::string& sStatus, int16_t nTolerance);
 
     // ZELHistory::SaveToFile: the outcome of the Append just before, or,
     // without one, a filing of what waits in the spool that rewrites
-    // History.log when it changed. Failures are shown, not raised.
+    // History.log when it changed. Failures are reported, not raised.
     bool Save();
 
 private:
@@ -51,6 +56,7 @@ private:
     std::string historyFile() const;
 
     ZELHistoryLogCollection& m_logs;
+    Diagnostics& m_diagnostics;
 };
 
 } // namespace detail

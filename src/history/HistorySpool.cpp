@@ -114,7 +114,7 @@ ZELHistoryLog HistorySpool::Keep(const ZELHistoryLog& record, const std::optiona
     return kept;
 }
 
-std::vector<HistorySpool::Run> HistorySpool::Waiting() const
+std::vector<HistorySpool::Run> HistorySpool::Waiting(Diagnostics& diagnostics) const
 {
     std::vector<Run> runs;
     std::error_code error;
@@ -128,7 +128,7 @@ std::vector<HistorySpool::Run> HistorySpool::Waiting() const
         try {
             ZELHistoryLogCollection logs;
             logs.Initialize(1, folder);
-            ReadHistory(fs::ReadFile(file, fs::kLargestHistoryLog), file, logs);
+            ReadHistory(fs::ReadFile(file, fs::kLargestHistoryLog), file, logs, diagnostics);
             if (logs.Count() != 1)
                 continue;
             Run run{*logs.Item(1), std::nullopt, folder};

@@ -35,7 +35,8 @@ public:
     };
     // The runs kept, oldest first. A run that cannot be read (half written,
     // or a date the regional settings no longer read) is left where it is.
-    std::vector<Run> Waiting() const;
+    // What reading the runs warns of goes to diagnostics.
+    std::vector<Run> Waiting(Diagnostics& diagnostics) const;
 
     // Deletes a delivered run. Never fails.
     static void Remove(const Run& run) noexcept;

@@ -15,7 +15,7 @@ constexpr const char* kSource = "History.Initialize";
 } // namespace
 
 bool ZELHistory::Initialize(HistoryErrorSink& objMonitor, const std::string& sDirectory, const std::string& sTitle,
-                            int16_t& nMaximum)
+                            int16_t& nMaximum, Diagnostics& diagnostics)
 {
     m_loadError.reset();
     m_logs = ZELHistoryLogCollection();  // a folder opened again starts from its file
@@ -31,7 +31,8 @@ bool ZELHistory::Initialize(HistoryErrorSink& objMonitor, const std::string& sDi
     m_historyFile = detail::HistoryFilePath(m_directory);
     try {
         if (fs::FileExists(m_historyFile))
-            detail::ReadHistory(fs::ReadFile(m_historyFile, fs::kLargestHistoryLog), m_historyFile, m_logs);
+            detail::ReadHistory(fs::ReadFile(m_historyFile, fs::kLargestHistoryLog), m_historyFile, m_logs,
+                                diagnostics);
         return true;
     } catch (const Error& error) {
         m_loadError = error;
@@ -46,9 +47,9 @@ std::string ZELHistory::HistoryBytes() const
     return detail::HistoryBytes(m_logs);
 }
 
-bool ZELHistory::SaveToFile()
+bool ZELHistory::SaveToFile(Diagnostics& diagnostics)
 {
-    return detail::HistoryFiling(m_logs).Save();
+    return detail::HistoryFiling(m_logs, diagnostics).Save();
 }
 
 void ZELHistory::Terminate() noexcept

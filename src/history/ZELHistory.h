@@ -15,6 +15,7 @@
 
 namespace zel {
 
+class Diagnostics;
 class HistoryErrorSink;
 
 class ZELHistory {
@@ -22,26 +23,28 @@ public:
     // Opens the folder and reads its history file. Returns false when the
     // folder cannot be used: a missing directory is reported through
     // objMonitor (error 5000); a history file that cannot be read is not
-    // reported, its error is kept in LoadError(). A maximum of 0 or below
-    // becomes 20, in the caller's variable too.
+    // reported, its error is kept in LoadError(). Unknown keys in the file
+    // are reported to diagnostics. A maximum of 0 or below becomes 20, in the
+    // caller's variable too.
     bool Initialize(HistoryErrorSink& objMonitor, const std::string& sDirectory, const std::string& sTitle,
-                    int16_t& nMaximum);
+                    int16_t& nMaximum, Diagnostics& diagnostics);
 
     // Filing a run (what the controller and `zelmon history file` do):
-    //     const auto record = folder.HistoryLogs().Append(show, sStatus, nTolerance);
-    //     const bool filed = folder.SaveToFile();
+    //     const auto record = folder.HistoryLogs().Append(show, sStatus, nTolerance, diagnostics);
+    //     const bool filed = folder.SaveToFile(diagnostics);
     // Append files the run completely, under the folder's lock, so several
     // stations can share one folder (see ZELHistoryLogCollection::Append).
     // SaveToFile right after it writes nothing more: it returns true when the
     // run reached the folder, false when it was kept in this station's spool
-    // (the box has said why; the next filing delivers it).
+    // (the file error reported has said why; the next filing delivers it).
     //
     // Called on its own, SaveToFile brings History.log up to date under the
     // lock: reads it again, files the runs waiting in the spool, writes it when
-    // it changed, and takes the merged list as HistoryLogs. A failure is shown
-    // in a message box (description, CR LF, path; "Error at " + source), not
-    // raised, and returns false; the previous file then stays as it was.
-    bool SaveToFile();
+    // it changed, and takes the merged list as HistoryLogs. A failure is
+    // reported to diagnostics as a file error (description, CR LF, path;
+    // "Error at " + source), not raised, and returns false; the previous file
+    // then stays as it was.
+    bool SaveToFile(Diagnostics& diagnostics);
 
     // Releases the records; no file is touched.
     void Terminate() noexcept;

@@ -10,11 +10,11 @@
 
 namespace zel {
 
-bool ZELHistoryCollection::Initialize(HistoryErrorSink& objMonitor)
+bool ZELHistoryCollection::Initialize(HistoryErrorSink& objMonitor, Diagnostics& diagnostics)
 {
     m_folders.clear();
     try {
-        return addFolders(objMonitor);
+        return addFolders(objMonitor, diagnostics);
     } catch (...) {
         // A settings key that cannot be opened, or a list without a numeric
         // count: the history is not in use.
@@ -22,7 +22,7 @@ bool ZELHistoryCollection::Initialize(HistoryErrorSink& objMonitor)
     }
 }
 
-bool ZELHistoryCollection::addFolders(HistoryErrorSink& objMonitor)
+bool ZELHistoryCollection::addFolders(HistoryErrorSink& objMonitor, Diagnostics& diagnostics)
 {
     RegEntry station;
     station.OpenKey(kStationKey);
@@ -33,7 +33,7 @@ bool ZELHistoryCollection::addFolders(HistoryErrorSink& objMonitor)
         return false;
 
     auto primary = std::make_shared<ZELHistory>();
-    if (!primary->Initialize(objMonitor, directory, title, maximum)) {
+    if (!primary->Initialize(objMonitor, directory, title, maximum, diagnostics)) {
         detail::SignalHistoryError(objMonitor, res::kHistoryUnusable);
         return false;
     }
@@ -49,7 +49,8 @@ bool ZELHistoryCollection::addFolders(HistoryErrorSink& objMonitor)
         if (further.empty())
             break;
         auto folder = std::make_shared<ZELHistory>();
-        if (folder->Initialize(objMonitor, further, list.GetString("Title" + std::to_string(i)), maximum) &&
+        if (folder->Initialize(objMonitor, further, list.GetString("Title" + std::to_string(i)), maximum,
+                               diagnostics) &&
             !FindHistory(folder->Directory(), ""))
             m_folders.push_back(std::move(folder));
     }

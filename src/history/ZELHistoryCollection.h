@@ -12,15 +12,17 @@
 
 namespace zel {
 
+class Diagnostics;
 class HistoryErrorSink;
 
 class ZELHistoryCollection {
 public:
     // Builds the folders from the settings. Returns true when the history is
     // in use (a primary folder that could be opened). Folders that cannot be
-    // used are reported through objMonitor as the folders say; a settings
-    // error ends the building and returns false without a report.
-    bool Initialize(HistoryErrorSink& objMonitor);
+    // used are reported through objMonitor as the folders say, what their
+    // files warn of to diagnostics; a settings error ends the building and
+    // returns false without a report.
+    bool Initialize(HistoryErrorSink& objMonitor, Diagnostics& diagnostics);
 
     int32_t Count() const { return static_cast<int32_t>(m_folders.size()); }
     // 1-based, position 1 the primary folder; throws zel::Error 9 outside 1..Count.
@@ -32,7 +34,7 @@ public:
     std::shared_ptr<ZELHistory> FindHistory(const std::string& sDirectory, const std::string& sTitle) const;
 
 private:
-    bool addFolders(HistoryErrorSink& objMonitor);
+    bool addFolders(HistoryErrorSink& objMonitor, Diagnostics& diagnostics);
 
     std::vector<std::shared_ptr<ZELHistory>> m_folders;
 };

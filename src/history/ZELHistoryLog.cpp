@@ -75,21 +75,23 @@ void ZELHistoryLog::FileAs(int16_t nID, const std::string& sDirectory)
 }
 
 void ZELHistoryLog::Record(int16_t nID, const std::string& sDirectory, SlideShow& objShow, const std::string& sStatus,
-                           int16_t nTolerance)
+                           int16_t nTolerance, Diagnostics& diagnostics)
 {
     FileAs(nID, sDirectory);
     Describe(objShow.Name(), sStatus, nTolerance);
-    objShow.SaveToBinary(m_filename);
+    objShow.SaveToBinary(m_filename, diagnostics);
 }
 
-void ZELHistoryLog::LoadFromFile(BlockParser& objParser)
+void ZELHistoryLog::LoadFromFile(BlockParser& objParser, Diagnostics& diagnostics)
 {
     // No block may be nested in a Log block.
-    const auto onKey = [this](const std::string& key, const std::string& value) { handleKey(key, value); };
+    const auto onKey = [this, &diagnostics](const std::string& key, const std::string& value) {
+        handleKey(key, value, diagnostics);
+    };
     ReadBlock(objParser, BlockLevel{kSource, ""}, onKey, [] {});
 }
 
-void ZELHistoryLog::handleKey(const std::string& sKey, const std::string& sValue)
+void ZELHistoryLog::handleKey(const std::string& sKey, const std::string& sValue, Diagnostics& diagnostics)
 {
     if (sKey == "NAME")
         m_name = sValue;
@@ -104,7 +106,7 @@ void ZELHistoryLog::handleKey(const std::string& sKey, const std::string& sValue
     else if (sKey == "TIMESTAMP")
         m_timestamp = ToTimestamp(sValue);
     else
-        ReportUnknownKey("HistoryLog Value", sKey, res::kValueLevelTitle);
+        ReportUnknownKey(diagnostics, "HistoryLog Value", sKey, res::kValueLevelTitle);
 }
 
 void ZELHistoryLog::SaveToFile(BlockWriter& objWriter) const

@@ -11,6 +11,7 @@ namespace zel {
 
 class BlockParser;
 class BlockWriter;
+class Diagnostics;
 class SlideShow;
 
 class ZELHistoryLog {
@@ -23,10 +24,11 @@ public:
     void Initialize();
 
     // Fills the record for a run that just ended and writes the snapshot with
-    // SlideShow::SaveToBinary. A snapshot that cannot be written is shown by
-    // SaveToBinary and not raised: the record is filed all the same.
+    // SlideShow::SaveToBinary. A snapshot that cannot be written is reported
+    // to diagnostics by SaveToBinary and not raised: the record is filed all
+    // the same.
     void Record(int16_t nID, const std::string& sDirectory, SlideShow& objShow, const std::string& sStatus,
-                int16_t nTolerance);
+                int16_t nTolerance, Diagnostics& diagnostics);
 
     // Describes a run that ends now: its name, status text and tolerance,
     // Timestamp the current time. Writes nothing.
@@ -38,8 +40,8 @@ public:
     // Reads the keys of a Log block whose BLOCK line the parser just returned,
     // up to its END or the end of the file. Throws zel::Error 1001 on a nested
     // block and the conversion error (13, 6) on a bad ID, TOLERANCE or
-    // TIMESTAMP; an unknown key is shown in a message box and skipped.
-    void LoadFromFile(BlockParser& objParser);
+    // TIMESTAMP; an unknown key is reported to diagnostics and skipped.
+    void LoadFromFile(BlockParser& objParser, Diagnostics& diagnostics);
 
     // Writes the Log block: its BLOCK line, the six keys and END.
     void SaveToFile(BlockWriter& objWriter) const;
@@ -59,7 +61,7 @@ public:
     static std::string SnapshotPath(const std::string& sDirectory, int16_t nID);
 
 private:
-    void handleKey(const std::string& sKey, const std::string& sValue);
+    void handleKey(const std::string& sKey, const std::string& sValue, Diagnostics& diagnostics);
 
     std::string m_folder;
     int16_t m_id = 0;

@@ -26,11 +26,11 @@ std::shared_ptr<ZELHistoryLog> ZELHistoryLogCollection::Item(int32_t nIndex) con
     return m_records[static_cast<size_t>(nIndex - 1)];
 }
 
-void ZELHistoryLogCollection::AddFromFile(BlockParser& objParser)
+void ZELHistoryLogCollection::AddFromFile(BlockParser& objParser, Diagnostics& diagnostics)
 {
     auto record = std::make_shared<ZELHistoryLog>(m_directory);
     record->Initialize();
-    record->LoadFromFile(objParser);
+    record->LoadFromFile(objParser, diagnostics);
     insertByTimestamp(std::move(record), false);
 }
 
@@ -89,9 +89,9 @@ bool ZELHistoryLogCollection::place(const std::shared_ptr<ZELHistoryLog>& record
 }
 
 std::shared_ptr<ZELHistoryLog> ZELHistoryLogCollection::Append(SlideShow& objShow, const std::string& sStatus,
-                                                              int16_t nTolerance)
+                                                              int16_t nTolerance, Diagnostics& diagnostics)
 {
-    return detail::HistoryFiling(*this).FileRun(objShow, sStatus, nTolerance);
+    return detail::HistoryFiling(*this, diagnostics).FileRun(objShow, sStatus, nTolerance);
 }
 
 void ZELHistoryLogCollection::Terminate()

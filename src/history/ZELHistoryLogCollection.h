@@ -15,6 +15,7 @@
 namespace zel {
 
 class BlockParser;
+class Diagnostics;
 class SlideShow;
 
 namespace detail {
@@ -32,8 +33,9 @@ public:
 
     // Reads a Log block (the parser just returned its BLOCK line) into a new
     // record and inserts it by timestamp, after records with the same time.
-    // The record's errors pass through; nothing is inserted then.
-    void AddFromFile(BlockParser& objParser);
+    // The record's errors pass through; nothing is inserted then. Unknown
+    // keys are reported to diagnostics.
+    void AddFromFile(BlockParser& objParser, Diagnostics& diagnostics);
 
     // Files a new run into the folder, whole, so that stations sharing the
     // folder lose nothing: under the folder's lock it reads History.log
@@ -44,11 +46,13 @@ public:
     // records' snapshots that no kept record names. The list then holds what
     // History.log holds. Returns the run's record.
     // When the folder cannot be locked in time (SetLockTimeout), read or
-    // written, the run is kept in the spool instead (HistorySpool.h): a
-    // message box says why, the record returned names the spooled snapshot
-    // and stands at position 1, and the next filing delivers it. A show that
-    // has no binary form is filed without a snapshot, and its error shown.
-    std::shared_ptr<ZELHistoryLog> Append(SlideShow& objShow, const std::string& sStatus, int16_t nTolerance);
+    // written, the run is kept in the spool instead (HistorySpool.h): a file
+    // error reported to diagnostics says why, the record returned names the
+    // spooled snapshot and stands at position 1, and the next filing delivers
+    // it. A show that has no binary form is filed without a snapshot, and its
+    // error reported. Nothing is reported while the folder is locked.
+    std::shared_ptr<ZELHistoryLog> Append(SlideShow& objShow, const std::string& sStatus, int16_t nTolerance,
+                                          Diagnostics& diagnostics);
 
     // Releases every record; no file is touched.
     void Terminate();

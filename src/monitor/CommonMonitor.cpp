@@ -88,7 +88,7 @@ void CommonMonitor::Initialize(MonitorOwner& obj, const std::string& sKey, const
     m_showLoaded = false;
 
     m_historyCollection = std::make_unique<ZELHistoryCollection>();
-    m_historyAvailable = m_historyCollection->Initialize(*m_monitor);
+    m_historyAvailable = m_historyCollection->Initialize(*m_monitor, m_boxes);
     if (m_historyAvailable)
         m_currentHistory = m_historyCollection->Item(1);
 
@@ -239,7 +239,7 @@ void CommonMonitor::ShowStart(const std::string& sFile)
         return;
     step([&] {
         if (m_showLoaded) {
-            m_activeShow->LoadFromFile(sFile);
+            m_activeShow->LoadFromFile(sFile, m_boxes);
             m_activeShow->MoveNext();
         }
     });
@@ -321,8 +321,8 @@ void CommonMonitor::ShowAbort()
 
 std::shared_ptr<ZELHistoryLog> CommonMonitor::FileRun(int16_t tolerance)
 {
-    auto record = m_currentHistory->HistoryLogs().Append(*m_activeShow, m_statusText, tolerance);
-    m_currentHistory->SaveToFile();
+    auto record = m_currentHistory->HistoryLogs().Append(*m_activeShow, m_statusText, tolerance, m_boxes);
+    m_currentHistory->SaveToFile(m_boxes);
     if (record)
         ReportFiledRun(*record);
     return record;
@@ -339,7 +339,7 @@ void CommonMonitor::ReportFiledRun(const ZELHistoryLog& record)
         if (directory.empty())
             return;
         if (!m_reports)
-            m_reports = std::make_unique<RunReportQueue>();
+            m_reports = std::make_unique<RunReportQueue>(m_boxes);
         m_reports->Add(*m_activeShow, *m_currentHistory, record, directory,
                        {m_colorEmpty, m_colorOK, m_colorWarning, m_colorError});
     });

@@ -5,6 +5,7 @@
 // into the history, lays the window out and carries out the toolbar's commands.
 #pragma once
 
+#include "monitor/DiagnosticBoxes.h"
 #include "monitor/DisplayPrinter.h"
 #include "monitor/HistoryWindows.h"
 #include "monitor/MonitorObserver.h"
@@ -217,7 +218,8 @@ private:
     int16_t m_averageStatus = kNoAverage;
     bool m_terminating = false;
     bool m_loaded = false;
-    std::unique_ptr<RunReportQueue> m_reports;  // once the station asks for run reports
+    DiagnosticBoxes m_boxes;  // what the documents and folders report, shown to the operator
+    std::unique_ptr<RunReportQueue> m_reports;  // once the station asks for run reports; reports to m_boxes
     SnapshotCache m_snapshots;  // of the folder the last average came from
     std::string m_snapshotsFolder;
     double m_averageFirstTime = 0;

@@ -78,7 +78,7 @@ void CommonMonitor::ViewHistoryLog(const std::shared_ptr<ZELHistoryLog>& record)
     DropShow(m_historyShow);
     m_historyShow = std::make_unique<SlideShow>();
     m_historyShow->Initialize();
-    m_historyShow->LoadFromFile(record->Filename());
+    m_historyShow->LoadFromFile(record->Filename(), m_boxes);
     m_historyShow->MoveNext();
     m_viewedRecord = record;
     ComputeAverage();
@@ -140,7 +140,7 @@ bool CommonMonitor::ComputeAverage()
         // The newest run gives the layout; every run of the sample adds its
         // values. The layout is a copy of the newest show as the cache holds
         // it, so the newest snapshot is read once.
-        auto average = std::make_unique<SlideShow>(m_snapshots.Load(newest->Filename()));
+        auto average = std::make_unique<SlideShow>(m_snapshots.Load(newest->Filename(), m_boxes));
         average->InitializeSampleSet(m_sampleSize);
         // A file named twice is looked up once: a second look-up could load it
         // afresh and leave the first contributions dangling.
@@ -151,7 +151,7 @@ bool CommonMonitor::ComputeAverage()
             const std::string& file = record->Filename();
             auto [slot, isNew] = used.try_emplace(file, nullptr);
             if (isNew)
-                slot->second = &m_snapshots.Contributions(file);
+                slot->second = &m_snapshots.Contributions(file, m_boxes);
             samples.emplace_back(slot->second, file);
             m_averageFirstTime = record->Timestamp();
         }

@@ -16,7 +16,7 @@ SnapshotCache::Identity SnapshotCache::IdentityOf(const std::string& file)
             static_cast<uint64_t>(info.st_ino), static_cast<uint64_t>(info.st_dev)};
 }
 
-SnapshotCache::Entry& SnapshotCache::LoadEntry(const std::string& file)
+SnapshotCache::Entry& SnapshotCache::LoadEntry(const std::string& file, Diagnostics& diagnostics)
 {
     const Identity identity = IdentityOf(file);
     const auto found = m_entries.find(file);
@@ -26,20 +26,20 @@ SnapshotCache::Entry& SnapshotCache::LoadEntry(const std::string& file)
         m_entries.erase(found);
     auto show = std::make_unique<SlideShow>();
     show->Initialize();
-    show->LoadFromFile(file);
+    show->LoadFromFile(file, diagnostics);
     // The file may change while it is read; what was read is kept under the
     // identity seen before, so a change is noticed at the next use.
     return m_entries[file] = Entry{identity, std::move(show), nullptr};
 }
 
-const SlideShow& SnapshotCache::Load(const std::string& file)
+const SlideShow& SnapshotCache::Load(const std::string& file, Diagnostics& diagnostics)
 {
-    return *LoadEntry(file).show;
+    return *LoadEntry(file, diagnostics).show;
 }
 
-const SampleContributions& SnapshotCache::Contributions(const std::string& file)
+const SampleContributions& SnapshotCache::Contributions(const std::string& file, Diagnostics& diagnostics)
 {
-    Entry& entry = LoadEntry(file);
+    Entry& entry = LoadEntry(file, diagnostics);
     if (!entry.contributions)
         entry.contributions = std::make_unique<SampleContributions>(*entry.show, m_keys);
     return *entry.contributions;

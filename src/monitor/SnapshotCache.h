@@ -17,14 +17,17 @@
 
 namespace zel {
 
+class Diagnostics;
+
 class SnapshotCache {
 public:
     // The show in the snapshot file. Raises what SlideShow::LoadFromFile
-    // raises when the file has to be read and cannot be.
-    const SlideShow& Load(const std::string& file);
+    // raises when the file has to be read and cannot be, and reports to
+    // diagnostics what it reports.
+    const SlideShow& Load(const std::string& file, Diagnostics& diagnostics);
     // What the show in the snapshot file contributes to an average; raises
     // as Load. Valid until the entry is loaded afresh, forgotten or cleared.
-    const SampleContributions& Contributions(const std::string& file);
+    const SampleContributions& Contributions(const std::string& file, Diagnostics& diagnostics);
     // Forgets every snapshot not named here (the records the last average used).
     void Keep(const std::set<std::string>& files);
     // Forgets everything; for another folder.
@@ -46,7 +49,7 @@ private:
         std::unique_ptr<SlideShow> show;
         std::unique_ptr<SampleContributions> contributions;  // of show, worked out on first use
     };
-    Entry& LoadEntry(const std::string& file);
+    Entry& LoadEntry(const std::string& file, Diagnostics& diagnostics);
 
     SampleKeyTable m_keys;  // declared first: the entries' contributions point to it
     std::map<std::string, Entry> m_entries;

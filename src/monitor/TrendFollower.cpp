@@ -3,6 +3,7 @@
 #include "controls/ResourceText.h"
 #include "document/SlideShow.h"
 #include "history/ZELHistory.h"
+#include "monitor/DiagnosticBoxes.h"
 #include "monitor/frmTrend.h"
 #include "report/HistoryRuns.h"
 #include "report/ShowValues.h"
@@ -73,8 +74,9 @@ void TrendFollower::Refresh(const ZELHistory& history)
 {
     const auto records = RecentRunsNamed(history, m_showName, m_runs);
     HistoryStatistics statistics(*m_matcher, true);
+    DiagnosticBoxes boxes;
     VisitRuns(
-        records, [this](const std::string& file) -> const SlideShow& { return m_snapshots.Load(file); },
+        records, [this, &boxes](const std::string& file) -> const SlideShow& { return m_snapshots.Load(file, boxes); },
         [&](const ZELHistoryLog&, const SlideShow& show) { statistics.AddRun(show); });
     std::set<std::string> used;
     for (const auto& record : records)

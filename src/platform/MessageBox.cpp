@@ -53,17 +53,4 @@ MessageBoxService* SetMessageBoxService(MessageBoxService* service)
     return previous;
 }
 
-RecordingMessageBox::RecordingMessageBox(int answer) : m_answer(answer), m_previous(SetMessageBoxService(this)) {}
-
-RecordingMessageBox::~RecordingMessageBox()
-{
-    SetMessageBoxService(m_previous);
-}
-
-int RecordingMessageBox::Show(const MessageBoxRequest& request)
-{
-    m_requests.push_back(request);
-    return m_answer;
-}
-
 } // namespace zel

@@ -1,10 +1,9 @@
-// Message boxes raised by core code. Core code never shows a window itself:
-// it hands the request to the installed service (a dialog in the GUI,
-// standard error on the command line, a recorder in tests).
+// The message boxes the window layers raise. They never show a window
+// themselves: they hand the request to the installed service (a dialog in the
+// GUI, standard error on the command line, a recorder in tests).
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace zel {
 
@@ -42,23 +41,5 @@ int ShowMessageBox(std::string text, std::string title, MessageBoxIcon icon = Me
                    MessageBoxButtons buttons = MessageBoxButtons::Ok);
 // Installs a service (nullptr restores the default); returns the previous one.
 MessageBoxService* SetMessageBoxService(MessageBoxService* service);
-
-// Records every request and answers with a fixed code; installed for its
-// lifetime. For tests.
-class RecordingMessageBox : public MessageBoxService {
-public:
-    explicit RecordingMessageBox(int answer = kAnswerOk);
-    ~RecordingMessageBox() override;
-    RecordingMessageBox(const RecordingMessageBox&) = delete;
-    RecordingMessageBox& operator=(const RecordingMessageBox&) = delete;
-
-    int Show(const MessageBoxRequest& request) override;
-    const std::vector<MessageBoxRequest>& Requests() const { return m_requests; }
-
-private:
-    int m_answer;
-    MessageBoxService* m_previous;
-    std::vector<MessageBoxRequest> m_requests;
-};
 
 } // namespace zel

@@ -63,7 +63,8 @@ std::string ValueLine(const std::vector<const Value*>& matched, const std::strin
 
 } // namespace
 
-AqdefExportResult ExportHistoryAqdef(const ZELHistory& folder, int32_t last, const HistoryTimeRange& range)
+AqdefExportResult ExportHistoryAqdef(const ZELHistory& folder, int32_t last, const HistoryTimeRange& range,
+                                     Diagnostics& diagnostics)
 {
     AqdefExportResult result;
     auto records = RecentRunsOfShow(folder, last);
@@ -72,7 +73,8 @@ AqdefExportResult ExportHistoryAqdef(const ZELHistory& folder, int32_t last, con
     std::optional<HistoryStatistics> statistics;
     std::string showName;
     std::vector<std::string> lines;  // newest first
-    result.skipped = VisitRuns(records, LoadingEachSnapshot(), [&](const ZELHistoryLog& record, const SlideShow& show) {
+    const SnapshotLoader load = LoadingEachSnapshot(diagnostics);
+    result.skipped = VisitRuns(records, load, [&](const ZELHistoryLog& record, const SlideShow& show) {
         if (!statistics) {
             statistics.emplace(ValueMatcher(show));
             showName = show.Name();

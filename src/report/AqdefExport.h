@@ -13,6 +13,7 @@
 
 namespace zel {
 
+class Diagnostics;
 class ZELHistory;
 
 struct AqdefExportResult {
@@ -28,7 +29,9 @@ inline constexpr int kAqdefNotMeasured = 256;
 
 // Writes the `last` newest runs of the newest record's show within the
 // range. A snapshot that cannot be read is listed in `skipped` and left out;
-// no readable run gives an empty text. Never throws for a snapshot.
-AqdefExportResult ExportHistoryAqdef(const ZELHistory& folder, int32_t last, const HistoryTimeRange& range);
+// no readable run gives an empty text. What the loading of a readable
+// snapshot reports goes to diagnostics. Never throws for a snapshot.
+AqdefExportResult ExportHistoryAqdef(const ZELHistory& folder, int32_t last, const HistoryTimeRange& range,
+                                     Diagnostics& diagnostics);
 
 } // namespace zel

@@ -65,7 +65,7 @@ const std::vector<std::string>& HistoryExportColumns()
     return columns;
 }
 
-HistoryExportResult ExportHistory(const ZELHistory& folder, const HistoryTimeRange& range)
+HistoryExportResult ExportHistory(const ZELHistory& folder, const HistoryTimeRange& range, Diagnostics& diagnostics)
 {
     HistoryExportResult result;
     CsvWriter csv;
@@ -77,7 +77,7 @@ HistoryExportResult ExportHistory(const ZELHistory& folder, const HistoryTimeRan
         if (!range.Contains(record->Timestamp()))
             continue;
         SlideShow show;
-        if (const auto failure = LoadSnapshot(show, record->Filename())) {
+        if (const auto failure = LoadSnapshot(show, record->Filename(), diagnostics)) {
             result.skipped.push_back({record->ID(), record->Filename(), *failure});
             continue;
         }

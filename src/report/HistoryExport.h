@@ -13,6 +13,7 @@
 
 namespace zel {
 
+class Diagnostics;
 class ZELHistory;
 
 // Records from `from` to `to`, both included (OLE dates, local time); an
@@ -35,8 +36,8 @@ const std::vector<std::string>& HistoryExportColumns();
 
 // Reads the snapshot of every record of the folder within the range and
 // writes its values. A snapshot that is missing or cannot be read is listed
-// in `skipped` and the others are written all the same; message boxes the
-// loading raises go to the installed service. Never throws for a snapshot.
-HistoryExportResult ExportHistory(const ZELHistory& folder, const HistoryTimeRange& range);
+// in `skipped` and the others are written all the same; what the loading of
+// a readable snapshot reports goes to diagnostics. Never throws for a snapshot.
+HistoryExportResult ExportHistory(const ZELHistory& folder, const HistoryTimeRange& range, Diagnostics& diagnostics);
 
 } // namespace zel

@@ -3,7 +3,7 @@
 #include "document/SlideShow.h"
 #include "history/ZELHistory.h"
 #include "platform/Error.h"
-#include "platform/MessageBox.h"
+#include "platform/Diagnostics.h"
 #include "platform/RegEntry.h"
 #include "platform/modUtilities.h"
 #include "report/HistoryStatistics.h"
@@ -57,33 +57,26 @@ std::vector<std::shared_ptr<ZELHistoryLog>> CapabilityRuns(const ZELHistory& fol
     return records;
 }
 
-std::optional<std::string> LoadSnapshot(SlideShow& show, const std::string& file)
+std::optional<std::string> LoadSnapshot(SlideShow& show, const std::string& file, Diagnostics& diagnostics)
 {
-    std::vector<MessageBoxRequest> boxes;
-    std::optional<std::string> failure;
-    {
-        const RecordingMessageBox held;
-        show.Initialize();
-        try {
-            show.LoadFromFile(file);
-        } catch (const Error& error) {
-            failure = error.Report();
-        } catch (const std::exception& error) {
-            failure = error.what();
-        }
-        boxes = held.Requests();
+    CollectedDiagnostics held;
+    show.Initialize();
+    try {
+        show.LoadFromFile(file, held);
+    } catch (const Error& error) {
+        return error.Report();
+    } catch (const std::exception& error) {
+        return error.what();
     }
-    if (!failure)
-        for (const MessageBoxRequest& box : boxes)
-            ShowMessageBox(box.text, box.title, box.icon, box.buttons);
-    return failure;
+    held.HandOn(diagnostics);
+    return std::nullopt;
 }
 
-SnapshotLoader LoadingEachSnapshot()
+SnapshotLoader LoadingEachSnapshot(Diagnostics& diagnostics)
 {
     auto show = std::make_shared<SlideShow>();
-    return [show](const std::string& file) -> const SlideShow& {
-        if (const auto failure = LoadSnapshot(*show, file))
+    return [show, &diagnostics](const std::string& file) -> const SlideShow& {
+        if (const auto failure = LoadSnapshot(*show, file, diagnostics))
             throw std::runtime_error(*failure);
         return *show;
     };

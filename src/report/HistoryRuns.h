@@ -15,6 +15,7 @@
 
 namespace zel {
 
+class Diagnostics;
 class SlideShow;
 class ZELHistory;
 class ZELHistoryLog;
@@ -42,16 +43,17 @@ int16_t StationTrendRuns();
 std::vector<std::shared_ptr<ZELHistoryLog>> CapabilityRuns(const ZELHistory& folder, const std::string& showName);
 
 // Loads a snapshot into the initialized show; why it cannot be read, or none.
-// The boxes the loading shows are held back while it runs: shown afterwards
-// when it succeeded (a warning about the file), dropped when it failed, as
-// the reason says it all.
-std::optional<std::string> LoadSnapshot(SlideShow& show, const std::string& file);
+// What the loading reports is held back while it runs: handed on to
+// diagnostics afterwards when it succeeded (a warning about the file),
+// dropped when it failed, as the reason says it all.
+std::optional<std::string> LoadSnapshot(SlideShow& show, const std::string& file, Diagnostics& diagnostics);
 
 // The show in a snapshot file, valid until the next call; raises the load
 // error of a file that cannot be read.
 using SnapshotLoader = std::function<const SlideShow&(const std::string& file)>;
-// A loader that reads each file into one show, holding the boxes back as LoadSnapshot does.
-SnapshotLoader LoadingEachSnapshot();
+// A loader that reads each file into one show, holding its reports back as
+// LoadSnapshot does; diagnostics must outlive it.
+SnapshotLoader LoadingEachSnapshot(Diagnostics& diagnostics);
 
 // Calls `visit` for every record in the order given with its loaded show;
 // the records whose snapshots cannot be loaded are returned instead.

@@ -45,10 +45,10 @@ namespace detail {
 // A show copied whole, with what the report says about its run.
 class PendingReport {
 public:
-    PendingReport(const SlideShow& show, const ZELHistory& folder, const ZELHistoryLog& record,
-                  std::string directory, const StatusColors& colors)
-        : m_showName(show.Name()), m_showBytes(Serialized(show)), m_directory(std::move(directory)),
-          m_run(RecordedRun(folder, record))
+    PendingReport(Diagnostics& diagnostics, const SlideShow& show, const ZELHistory& folder,
+                  const ZELHistoryLog& record, std::string directory, const StatusColors& colors)
+        : m_diagnostics(diagnostics), m_showName(show.Name()), m_showBytes(Serialized(show)),
+          m_directory(std::move(directory)), m_run(RecordedRun(folder, record))
     {
         m_run.station = QSysInfo::machineHostName().toStdString();
         m_options.paper = DefaultPaperSize();
@@ -59,12 +59,12 @@ public:
     }
 
     // Writes the next page (the first call opens the file); returns whether
-    // pages remain. A failure is shown in the error box and ends the report,
-    // whose file is then not written.
+    // pages remain. A failure is reported and ends the report, whose file is
+    // then not written.
     bool WriteNextPage() noexcept
     {
         bool more = false;
-        ShowingFailure(kSource, [this, &more] {
+        ReportingFailure(m_diagnostics, kSource, [this, &more] {
             if (!m_writer)
                 Open();
             more = m_writer->WriteNextPage();
@@ -91,10 +91,10 @@ private:
         if (!fs::DirectoryExists(m_directory))
             throw Error(err::kPathNotFound, kSource, FormatResString(res::kFolderMissing, {m_directory}));
         m_show.Initialize();
-        m_show.LoadFromBytes(m_showBytes, m_showName);
+        m_show.LoadFromBytes(m_showBytes, m_showName, m_diagnostics);
         m_showBytes.clear();
         if (!m_trendRuns.empty()) {
-            FolderStatistics statistics = StatisticsOfRuns(m_trendRuns, LoadingEachSnapshot());
+            FolderStatistics statistics = StatisticsOfRuns(m_trendRuns, LoadingEachSnapshot(m_diagnostics));
             m_trendRuns.clear();
             m_options.capability = RunCapability{std::move(statistics.values), statistics.runs};
         }
@@ -111,6 +111,7 @@ private:
         return path;
     }
 
+    Diagnostics& m_diagnostics;
     std::string m_showName;
     std::string m_showBytes;
     std::string m_directory;
@@ -132,7 +133,7 @@ std::string RunReportFileName(const std::string& showName, double timestamp, int
     return (show.empty() ? std::string("Run") : show) + "_" + time + "_" + std::to_string(recordId);
 }
 
-RunReportQueue::RunReportQueue()
+RunReportQueue::RunReportQueue(Diagnostics& diagnostics) : m_diagnostics(diagnostics)
 {
     // A zero timeout comes once the window system's events are handled: the
     // run's end is painted before the first page, and input between pages.
@@ -150,10 +151,11 @@ RunReportQueue::~RunReportQueue()
 void RunReportQueue::Add(const SlideShow& show, const ZELHistory& folder, const ZELHistoryLog& record,
                          const std::string& directory, const StatusColors& colors)
 {
-    ShowingFailure(kSource, [&] {
+    ReportingFailure(m_diagnostics, kSource, [&] {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             throw Error(err::kInternalError, kSource, "The run report needs a QApplication.");
-        m_pending.push_back(std::make_unique<detail::PendingReport>(show, folder, record, directory, colors));
+        m_pending.push_back(
+            std::make_unique<detail::PendingReport>(m_diagnostics, show, folder, record, directory, colors));
         m_turns.start();
     });
 }

@@ -2,7 +2,7 @@
 // ReportDirectory names a folder: the PDF of every filed run, named by show,
 // time and record ID, written a page per turn of the event loop once the
 // run's end is on the screen, so that the windows stay responsive. A failure
-// is shown in the error box and touches nothing else.
+// is reported to the owner's diagnostics and touches nothing else.
 #pragma once
 
 #include "report/RunReport.h"
@@ -15,6 +15,7 @@
 
 namespace zel {
 
+class Diagnostics;
 class SlideShow;
 class ZELHistory;
 class ZELHistoryLog;
@@ -28,7 +29,8 @@ inline constexpr const char* kReportDirectoryValue = "ReportDirectory";
 
 class RunReportQueue {
 public:
-    RunReportQueue();
+    // Reports to diagnostics, which must outlive the queue.
+    explicit RunReportQueue(Diagnostics& diagnostics);
     // Reports not yet written are written to their end at once: each is the
     // record of a run.
     ~RunReportQueue();
@@ -41,8 +43,8 @@ public:
     // "SHOW_YYYY-MM-DD_HH-MM-SS_ID.pdf" (characters a file name cannot hold
     // become "_"; an existing file is never replaced: "_2", "_3" ... follow).
     // A missing folder, a file that cannot be written or a show that cannot
-    // be drawn is shown with ShowErrorMessage; nothing is thrown. Needs a
-    // QApplication.
+    // be drawn is reported as a failure (FailureDiagnostic); nothing is
+    // thrown. Needs a QApplication.
     void Add(const SlideShow& show, const ZELHistory& folder, const ZELHistoryLog& record,
              const std::string& directory, const StatusColors& colors = {});
 
@@ -52,6 +54,7 @@ public:
 private:
     void WriteNextPage() noexcept;
 
+    Diagnostics& m_diagnostics;
     std::deque<std::unique_ptr<detail::PendingReport>> m_pending;  // oldest first
     QTimer m_turns;  // runs while reports are pending: one page per timeout
 };

@@ -10,8 +10,8 @@
 #include "hostapi/HostApplication.h"
 #include "hostapi/RecordingHostContext.h"
 #include "platform/HelpViewer.h"
-#include "platform/MessageBox.h"
 #include "scenario/ScenarioInspectionData.h"
+#include "support/RecordingMessageBox.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestSupport.h"
 
@@ -67,7 +67,7 @@ protected:
 
     TempDir temp;
     ScopedEnvironment environment;
-    zel::RecordingMessageBox boxes;
+    zeltest::RecordingMessageBox boxes;
     zel::RecordingHelpViewer help;
     std::shared_ptr<zel::RecordingHostContext> context = std::make_shared<zel::RecordingHostContext>();
     std::shared_ptr<zel::scenario::ScenarioInspectionData> data =

@@ -4,7 +4,7 @@
 #include "document/BinaryStream.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
-#include "platform/MessageBox.h"
+#include "platform/Diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -208,45 +208,45 @@ TEST(BinaryFormatTest, CutShortFilesRaise62AndNeverReadPastTheEnd)
 TEST(BinaryFormatTest, TextFilesAreNotBinaryAndOpenFailuresAreShown)
 {
     zeltest::TempDir dir;
-    const RecordingMessageBox boxes;
+    CollectedDiagnostics diagnostics;
     const auto text = dir / "show.txt";
     zeltest::WriteBytes(text, "BLOCK SlideShow\r\nEND\r\n");
     BinaryStream stream;
-    EXPECT_FALSE(stream.OpenFile(text.string(), false));
+    EXPECT_FALSE(stream.OpenFile(text.string(), false, diagnostics));
     stream.FileClose();
     zeltest::WriteBytes(text, "VROFI");
-    EXPECT_FALSE(stream.OpenFile(text.string(), false));
-    EXPECT_TRUE(boxes.Requests().empty());
+    EXPECT_FALSE(stream.OpenFile(text.string(), false, diagnostics));
+    EXPECT_TRUE(diagnostics.Items().empty());
 
-    EXPECT_FALSE(stream.OpenFile((dir / "missing.bin").string(), false));
-    ASSERT_EQ(boxes.Requests().size(), 1u);
-    EXPECT_EQ(boxes.Requests()[0].icon, MessageBoxIcon::Information);
+    EXPECT_FALSE(stream.OpenFile((dir / "missing.bin").string(), false, diagnostics));
+    ASSERT_EQ(diagnostics.Items().size(), 1u);
+    EXPECT_EQ(diagnostics.Items()[0].kind, DiagnosticKind::FileError);  // shown with the information icon
     EXPECT_FALSE(stream.IsOpenForReading());
 }
 
 TEST(BinaryFormatTest, SavingReplacesWholeFilesOrNothing)
 {
     zeltest::TempDir dir;
-    const RecordingMessageBox boxes;
+    CollectedDiagnostics diagnostics;
     const std::string file = (dir / "show.bin").string();
     zeltest::WriteBytes(file, std::string(5000, 'x'));
     SlideShow show = zeltest::RichShow();
-    ASSERT_TRUE(show.SaveToBinary(file));
+    ASSERT_TRUE(show.SaveToBinary(file, diagnostics));
     EXPECT_EQ(zeltest::ReadBytes(file), show.ToBinary());
 
     // A text too long for its length prefix fails the save and keeps the old file.
     const std::string before = zeltest::ReadBytes(file);
     SlideShow tooLong;
     tooLong.SetName(std::string(32768, 'n'));
-    EXPECT_FALSE(tooLong.SaveToBinary(file));
+    EXPECT_FALSE(tooLong.SaveToBinary(file, diagnostics));
     EXPECT_FALSE(tooLong.Binary());
     EXPECT_EQ(zeltest::ReadBytes(file), before);
-    ASSERT_EQ(boxes.Requests().size(), 1u);
-    EXPECT_NE(boxes.Requests()[0].text.find("\r\n" + file), std::string::npos);
-    EXPECT_EQ(boxes.Requests()[0].title.rfind("Error at ", 0), 0u);
+    ASSERT_EQ(diagnostics.Items().size(), 1u);
+    EXPECT_NE(diagnostics.Items()[0].text.find("\r\n" + file), std::string::npos);
+    EXPECT_EQ(diagnostics.Items()[0].title.rfind("Error at ", 0), 0u);
 
     tooLong.SetName(std::string(32767, 'n'));
-    EXPECT_TRUE(tooLong.SaveToBinary(file));
+    EXPECT_TRUE(tooLong.SaveToBinary(file, diagnostics));
     EXPECT_EQ(LoadShow(zeltest::ReadBytes(file)).Name().size(), 32767u);
 }
 

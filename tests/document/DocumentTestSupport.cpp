@@ -65,11 +65,17 @@ zel::SlideShow RichShow()
     return show;
 }
 
-zel::SlideShow LoadShow(std::string bytes)
+zel::SlideShow LoadShow(std::string bytes, zel::Diagnostics& diagnostics)
 {
     zel::SlideShow show;
-    show.LoadFromBytes(std::move(bytes), "test.sld");
+    show.LoadFromBytes(std::move(bytes), "test.sld", diagnostics);
     return show;
+}
+
+zel::SlideShow LoadShow(std::string bytes)
+{
+    zel::CollectedDiagnostics dropped;
+    return LoadShow(std::move(bytes), dropped);
 }
 
 } // namespace zeltest

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/SlideShow.h"
+#include "platform/Diagnostics.h"
 
 #include <string>
 
@@ -12,7 +13,9 @@ namespace zeltest {
 // typed-value kind both files carry, all properties set to non-defaults.
 zel::SlideShow RichShow();
 
-// Loads text or binary bytes as a slide-show file.
+// Loads text or binary bytes as a slide-show file, reporting to diagnostics
+// (dropped when not given).
+zel::SlideShow LoadShow(std::string bytes, zel::Diagnostics& diagnostics);
 zel::SlideShow LoadShow(std::string bytes);
 
 } // namespace zeltest

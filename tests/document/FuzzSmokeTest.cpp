@@ -21,7 +21,6 @@ std::vector<std::filesystem::path> Seeds()
 
 TEST(FuzzSmokeTest, SeedPrefixesAndByteChangesAreReadOrRefused)
 {
-    const zelfuzz::SilentMessageBox silent;
     const auto seeds = Seeds();
     ASSERT_GE(seeds.size(), 2u);
     for (const auto& seed : seeds) {

@@ -5,7 +5,6 @@
 #include "document/TextConversions.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
-#include "platform/MessageBox.h"
 #include "platform/Regional.h"
 #include "platform/modStringRes.h"
 
@@ -60,7 +59,8 @@ TEST(SlideShowTextTest, ExampleFileLoadsAndSavesByteForByte)
 
     zeltest::TempDir dir;
     const auto copy = (dir / "copy.txt").string();
-    ASSERT_TRUE(show.SaveToFile(copy));
+    CollectedDiagnostics diagnostics;
+    ASSERT_TRUE(show.SaveToFile(copy, diagnostics));
     EXPECT_EQ(zeltest::ReadBytes(copy), example);
 }
 
@@ -192,7 +192,7 @@ TEST(SlideShowTextTest, NumbersFollowTheRegionalSeparator)
 
 TEST(SlideShowTextTest, KeysReadByTheirRules)
 {
-    const RecordingMessageBox boxes;
+    CollectedDiagnostics diagnostics;
     const SlideShow show = LoadShow(
         "block slideshow\r\n"
         "name=Top\r\n"
@@ -205,7 +205,8 @@ TEST(SlideShowTextTest, KeysReadByTheirRules)
         "LEFT=5000\r\nTOP=-20\r\nLEADERX=5000\r\nLEADERY=-1\r\nBENDPOINT=250\r\n"
         "DISPLAYDIGITS=40\r\nFONTSIZE=2\r\nFONTBOLD=FALSE\r\nISVERTICAL=1\r\n"
         "BLOCK Value\r\nROW=9.5\r\nPERCENTAGE=0.755\r\nFOO=1\r\nISLIMIT=True\r\nEND\r\n"
-        "END\r\nEND\r\nEND\r\n");
+        "END\r\nEND\r\nEND\r\n",
+        diagnostics);
     EXPECT_EQ(show.Name(), "Top");
     const Slide& slide = show.Slides().Item(1);
     EXPECT_FALSE(slide.Enabled());
@@ -230,23 +231,25 @@ TEST(SlideShowTextTest, KeysReadByTheirRules)
     EXPECT_FALSE(value.GotTols());
 
     // Only the unknown value key was reported, and loading went on.
-    ASSERT_EQ(boxes.Requests().size(), 1u);
-    EXPECT_EQ(boxes.Requests()[0].text, FormatResString(30088, {"Icon Value", "FOO"}));
-    EXPECT_EQ(boxes.Requests()[0].title, GetResString(30089));
-    EXPECT_EQ(boxes.Requests()[0].buttons, MessageBoxButtons::Ok);
+    ASSERT_EQ(diagnostics.Items().size(), 1u);
+    EXPECT_EQ(diagnostics.Items()[0].text, FormatResString(30088, {"Icon Value", "FOO"}));
+    EXPECT_EQ(diagnostics.Items()[0].title, GetResString(30089));
+    EXPECT_EQ(diagnostics.Items()[0].kind, DiagnosticKind::Warning);  // shown with an OK button
 }
 
 TEST(SlideShowTextTest, UnknownKeysAreReportedPerLevel)
 {
-    const RecordingMessageBox boxes;
-    LoadShow("BLOCK SlideShow\r\nA=1\r\nBLOCK Slide\r\nB=2\r\nBLOCK Icon\r\nC=3\r\nEND\r\nEND\r\nEND\r\n");
-    ASSERT_EQ(boxes.Requests().size(), 3u);
-    EXPECT_EQ(boxes.Requests()[0].text, FormatResString(30088, {"SlideShow", "A"}));
-    EXPECT_EQ(boxes.Requests()[0].title, GetResString(30085));
-    EXPECT_EQ(boxes.Requests()[1].text, FormatResString(30088, {"Slide", "B"}));
-    EXPECT_EQ(boxes.Requests()[1].title, GetResString(30082));
-    EXPECT_EQ(boxes.Requests()[2].text, FormatResString(30088, {"Icon", "C"}));
-    EXPECT_EQ(boxes.Requests()[2].title, GetResString(30080));
+    CollectedDiagnostics diagnostics;
+    LoadShow("BLOCK SlideShow\r\nA=1\r\nBLOCK Slide\r\nB=2\r\nBLOCK Icon\r\nC=3\r\nEND\r\nEND\r\nEND\r\n",
+             diagnostics);
+    const std::vector<Diagnostic>& reported = diagnostics.Items();
+    ASSERT_EQ(reported.size(), 3u);
+    EXPECT_EQ(reported[0].text, FormatResString(30088, {"SlideShow", "A"}));
+    EXPECT_EQ(reported[0].title, GetResString(30085));
+    EXPECT_EQ(reported[1].text, FormatResString(30088, {"Slide", "B"}));
+    EXPECT_EQ(reported[1].title, GetResString(30082));
+    EXPECT_EQ(reported[2].text, FormatResString(30088, {"Icon", "C"}));
+    EXPECT_EQ(reported[2].title, GetResString(30080));
 }
 
 TEST(SlideShowTextTest, StructureErrorsName1001AndTheLine)
@@ -312,40 +315,41 @@ TEST(SlideShowTextTest, MissingEndLinesCloseAtTheEndOfTheFile)
 TEST(SlideShowTextTest, FilesAreReadAndWrittenWithTheirErrorsShown)
 {
     zeltest::TempDir dir;
-    const RecordingMessageBox boxes;
+    CollectedDiagnostics diagnostics;
+    const std::vector<Diagnostic>& reported = diagnostics.Items();
     const std::string missing = (dir / "missing.sld").string();
     SlideShow show;
     try {
-        show.LoadFromFile(missing);
+        show.LoadFromFile(missing, diagnostics);
         FAIL() << "missing file loaded";
     } catch (const Error& error) {
         EXPECT_EQ(error.Number(), err::kFileNotFound);
     }
-    ASSERT_EQ(boxes.Requests().size(), 1u);
+    ASSERT_EQ(reported.size(), 1u);
     // The file once, on its own line, though the error's description names it too.
-    EXPECT_EQ(boxes.Requests()[0].text, "File not found\r\n" + missing);
-    EXPECT_EQ(boxes.Requests()[0].title.rfind("Error at ", 0), 0u);
+    EXPECT_EQ(reported[0].text, "File not found\r\n" + missing);
+    EXPECT_EQ(reported[0].title.rfind("Error at ", 0), 0u);
 
-    // A save that fails is shown, leaves Binary alone and reports false.
+    // A save that fails is reported, leaves Binary alone and reports false.
     SlideShow rich = zeltest::RichShow();
     const std::string binary = (dir / "rich.bin").string();
-    ASSERT_TRUE(rich.SaveToBinary(binary));
+    ASSERT_TRUE(rich.SaveToBinary(binary, diagnostics));
     EXPECT_TRUE(rich.Binary());
     const std::string nowhere = (dir / "no" / "such" / "folder.sld").string();
-    EXPECT_FALSE(rich.SaveToFile(nowhere));
+    EXPECT_FALSE(rich.SaveToFile(nowhere, diagnostics));
     EXPECT_TRUE(rich.Binary());
-    ASSERT_EQ(boxes.Requests().size(), 2u);
-    EXPECT_EQ(boxes.Requests()[1].icon, MessageBoxIcon::Information);
-    EXPECT_NE(boxes.Requests()[1].text.find("\r\n" + nowhere), std::string::npos);
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported[1].kind, DiagnosticKind::FileError);  // shown with the information icon
+    EXPECT_NE(reported[1].text.find("\r\n" + nowhere), std::string::npos);
 
     // A file that starts with the magic is binary whatever its name says.
     const std::string text = (dir / "looks-like.txt").string();
     zeltest::WriteBytes(text, zeltest::ReadBytes(binary));
     SlideShow loaded;
-    loaded.LoadFromFile(text);
+    loaded.LoadFromFile(text, diagnostics);
     EXPECT_TRUE(loaded.Binary());
     EXPECT_EQ(loaded.ToText(), rich.ToText());
-    ASSERT_TRUE(loaded.SaveToFile(text));
+    ASSERT_TRUE(loaded.SaveToFile(text, diagnostics));
     EXPECT_FALSE(loaded.Binary());
     EXPECT_EQ(zeltest::ReadBytes(text), rich.ToText());
 }

@@ -2,7 +2,7 @@
 // FL-200 show once and leaves the mix of results the demo is meant to show.
 #include "document/Evaluation.h"
 #include "document/SlideShow.h"
-#include "platform/MessageBox.h"
+#include "platform/Diagnostics.h"
 #include "scenario/ScenarioInspectionData.h"
 #include "scenario/ScenarioReader.h"
 
@@ -16,10 +16,10 @@ namespace {
 TEST(ExampleScenario, ReportsEveryFeatureOfTheExampleShowOnce)
 {
     const std::filesystem::path examples = std::filesystem::path(ZEL_SOURCE_DIR) / "examples";
-    const zel::RecordingMessageBox boxes;
+    zel::CollectedDiagnostics diagnostics;
     zel::SlideShow show;
     show.Initialize();
-    show.LoadFromFile((examples / "cmm/Programs/FL200/FL200.SLD").string());
+    show.LoadFromFile((examples / "cmm/Programs/FL200/FL200.SLD").string(), diagnostics);
     show.MoveNext();
     const auto lines = zel::scenario::ReadScenarioFile((examples / "scenarios/FL200.jsonl").string());
     ASSERT_TRUE(std::holds_alternative<zel::scenario::StartEvent>(lines.front().event));
@@ -34,7 +34,7 @@ TEST(ExampleScenario, ReportsEveryFeatureOfTheExampleShowOnce)
             EXPECT_EQ(show.UpdateReport(data, flags.bRows, flags.bCols), 1);
         }
     }
-    EXPECT_TRUE(boxes.Requests().empty());
+    EXPECT_TRUE(diagnostics.Items().empty());
 
     std::map<int16_t, int> statuses;
     int limitValues = 0, mmcValues = 0;

@@ -6,6 +6,7 @@
 #include "document/Evaluation.h"
 #include "document/SampleContributions.h"
 #include "document/SampleSet.h"
+#include "platform/Diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +345,7 @@ TEST(SampleSet, RecordsWorkedOutWithDifferentKeyTablesAreRefused)
 TEST(SampleSet, AveragesSnapshotsReadBackFromBinaryFiles)
 {
     zeltest::TempDir dir;
+    zel::CollectedDiagnostics diagnostics;
     const double deviations[] = {0.0123, 0.0456, -0.0301};
     std::vector<std::string> files;
     for (double deviation : deviations) {
@@ -354,11 +356,11 @@ TEST(SampleSet, AveragesSnapshotsReadBackFromBinaryFiles)
         const zel::ReportFlags flags = zel::DecodeReportFormat("ANPD:C");
         ASSERT_EQ(run.UpdateReport(core, flags.bRows, flags.bCols), 1);
         files.push_back((dir / ("Hst" + std::to_string(files.size() + 1) + ".Log")).string());
-        ASSERT_TRUE(run.SaveToBinary(files.back()));
+        ASSERT_TRUE(run.SaveToBinary(files.back(), diagnostics));
     }
     SlideShow average;
     average.Initialize();
-    zel::AverageSnapshots(average, 3, {files.rbegin(), files.rend()});
+    zel::AverageSnapshots(average, 3, {files.rbegin(), files.rend()}, diagnostics);
     const Value& value = FirstValue(average);
     EXPECT_EQ(value.CurrentValue(), zel::Variant(0.009));  // (.012 + .046 - .030) / 3 = .00933
     EXPECT_EQ(value.Tolerance(), 1);

@@ -1,9 +1,10 @@
 // Fixtures the history tests share: a recording error sink, fixed regional
-// date formats, and builders for history files and folders.
+// date formats, collected diagnostics, and builders for history files and
+// folders.
 #pragma once
 
 #include "history/HistoryErrorSink.h"
-#include "platform/MessageBox.h"
+#include "platform/Diagnostics.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestSupport.h"
 
@@ -43,7 +44,7 @@ private:
 
 // Base of the history fixtures: a private folder and settings store, a
 // private user data folder (where runs that cannot be filed are spooled),
-// English resource strings, fixed regional formats, recorded message boxes
+// English resource strings, fixed regional formats, collected diagnostics
 // and SignalError reports.
 class HistoryTest : public ::testing::Test {
 protected:
@@ -56,7 +57,7 @@ protected:
     TempDir userData;  // also holds the settings store
     ScopedEnvironment dataHome;
     RegionalScope regional;
-    zel::RecordingMessageBox boxes;
+    zel::CollectedDiagnostics diagnostics;
     RecordingSink sink;
 };
 

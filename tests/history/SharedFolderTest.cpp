@@ -7,9 +7,11 @@
 
 #include "document/SlideShow.h"
 #include "history/FolderLock.h"
+#include "history/HistorySpool.h"
 #include "history/ZELHistory.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
+#include "platform/modStringRes.h"
 
 #include <gtest/gtest.h>
 
@@ -73,15 +75,16 @@ zel::SlideShow Show(const std::string& name)
 int Station(const std::string& directory, int16_t maximum, const std::string& station, int runs)
 {
     RecordingSink sink;
+    zel::CollectedDiagnostics diagnostics;
     zel::ZELHistory folder;
-    if (!folder.Initialize(sink, directory, "", maximum))
+    if (!folder.Initialize(sink, directory, "", maximum, diagnostics))
         return 2;
     // Waiting is not what these tests are about: a filing must never be spooled here.
     folder.HistoryLogs().SetLockTimeout(60s);
     for (int run = 1; run <= runs; ++run) {
         auto show = Show(station + " run " + std::to_string(run));
-        folder.HistoryLogs().Append(show, "OK", 1);
-        if (!folder.SaveToFile())
+        folder.HistoryLogs().Append(show, "OK", 1, diagnostics);
+        if (!folder.SaveToFile(diagnostics))
             return 3;
     }
     return 0;
@@ -101,26 +104,32 @@ protected:
         return (temp / name).string();
     }
 
+    // Opens the folder, which reports to reportTo (the fixture's diagnostics when not given).
     std::shared_ptr<zel::ZELHistory> Open(const std::string& directory, int16_t maximum = 20)
     {
+        return Open(directory, maximum, diagnostics);
+    }
+    std::shared_ptr<zel::ZELHistory> Open(const std::string& directory, int16_t maximum, zel::Diagnostics& reportTo)
+    {
         auto folder = std::make_shared<zel::ZELHistory>();
-        EXPECT_TRUE(folder->Initialize(sink, directory, "", maximum));
+        EXPECT_TRUE(folder->Initialize(sink, directory, "", maximum, reportTo));
         return folder;
     }
 
     // The folder's records as another station reads them, newest first, each
     // checked to name a snapshot that loads and holds the record's own run.
-    std::vector<FiledRun> Filed(const std::string& directory)
+    std::vector<FiledRun> Filed(const std::string& directory) { return Filed(directory, diagnostics); }
+    std::vector<FiledRun> Filed(const std::string& directory, zel::Diagnostics& reportTo)
     {
         std::vector<FiledRun> runs;
-        const auto folder = Open(directory, 1000);
+        const auto folder = Open(directory, 1000, reportTo);
         const auto& logs = folder->HistoryLogs();
         for (int32_t i = 1; i <= logs.Count(); ++i) {
             const auto record = logs.Item(i);
             runs.push_back({record->Name(), record->Filename(), record->ID()});
             zel::SlideShow snapshot;
             snapshot.Initialize();
-            EXPECT_NO_THROW(snapshot.LoadFromFile(record->Filename())) << record->Filename();
+            EXPECT_NO_THROW(snapshot.LoadFromFile(record->Filename(), reportTo)) << record->Filename();
             EXPECT_EQ(snapshot.Name(), record->Name()) << record->Filename();
         }
         return runs;
@@ -195,8 +204,8 @@ TEST_F(SharedFolderTest, StationKilledWhileFilingLeavesTheFolderWholeAndUnlocked
         const auto folder = Open(directory);
         folder->HistoryLogs().SetLockTimeout(2s);  // far beyond a filing; a lock left behind would spool the run
         auto show = Show(name);
-        folder->HistoryLogs().Append(show, "OK", 1);
-        return folder->SaveToFile();
+        folder->HistoryLogs().Append(show, "OK", 1, diagnostics);
+        return folder->SaveToFile(diagnostics);
     };
 
     // Killed while it holds the lock and does nothing else.
@@ -231,7 +240,7 @@ TEST_F(SharedFolderTest, StationKilledWhileFilingLeavesTheFolderWholeAndUnlocked
     const auto after = Filed(directory);
     EXPECT_EQ(after.front().name, "after the station");
     EXPECT_EQ(after.size(), std::min<size_t>(before.size() + 1, 20));
-    EXPECT_TRUE(boxes.Requests().empty());
+    EXPECT_TRUE(diagnostics.Items().empty());
 }
 
 TEST_F(SharedFolderTest, MonitorThatOpenedTheFolderEarlierKeepsTheRunsOthersFiledSince)
@@ -239,15 +248,15 @@ TEST_F(SharedFolderTest, MonitorThatOpenedTheFolderEarlierKeepsTheRunsOthersFile
     const auto directory = NewFolder("line");
     const auto monitor = Open(directory);
     auto first = Show("A run 1");
-    monitor->HistoryLogs().Append(first, "OK", 1);
-    ASSERT_TRUE(monitor->SaveToFile());
+    monitor->HistoryLogs().Append(first, "OK", 1, diagnostics);
+    ASSERT_TRUE(monitor->SaveToFile(diagnostics));
 
     const pid_t other = Spawn([&] { return Station(directory, 20, "B", 3); });
     ASSERT_EQ(WaitFor(other), 0);
 
     auto second = Show("A run 2");
-    const auto record = monitor->HistoryLogs().Append(second, "OK", 1);
-    EXPECT_TRUE(monitor->SaveToFile());
+    const auto record = monitor->HistoryLogs().Append(second, "OK", 1, diagnostics);
+    EXPECT_TRUE(monitor->SaveToFile(diagnostics));
 
     const std::vector<std::string> expected{"A run 2", "B run 3", "B run 2", "B run 1", "A run 1"};
     const auto runs = Filed(directory);
@@ -271,7 +280,7 @@ TEST_F(SharedFolderTest, StaleMonitorNeverDeletesASnapshotAnotherStationFiled)
     for (const auto& [id, time] : {std::pair<int, const char*>{3, "3:00:00 PM"}, {1, "2:00:00 PM"}, {2, "1:00:00 PM"}}) {
         const std::string name = "old " + std::to_string(id);
         const std::string file = (stdfs::path(directory) / ("Hst" + std::to_string(id) + ".Log")).string();
-        ASSERT_TRUE(Show(name).SaveToBinary(file));
+        ASSERT_TRUE(Show(name).SaveToBinary(file, diagnostics));
         blocks.push_back(LogBlock(id, name, file, 1, std::string("3/5/2024 ") + time));
     }
     WriteBytes(stdfs::path(directory) / "History.log", HistoryFile(blocks));
@@ -279,10 +288,10 @@ TEST_F(SharedFolderTest, StaleMonitorNeverDeletesASnapshotAnotherStationFiled)
 
     const auto other = Open(directory, 3);  // drops 2 and files its run as Hst2.Log
     auto otherRun = Show("B run");
-    ASSERT_EQ(other->HistoryLogs().Append(otherRun, "OK", 1)->ID(), 2);
+    ASSERT_EQ(other->HistoryLogs().Append(otherRun, "OK", 1, diagnostics)->ID(), 2);
 
     auto monitorRun = Show("A run");
-    const auto record = monitor->HistoryLogs().Append(monitorRun, "OK", 1);
+    const auto record = monitor->HistoryLogs().Append(monitorRun, "OK", 1, diagnostics);
     EXPECT_EQ(record->ID(), 1);  // the oldest record in the folder is 1 by now, not 2
 
     const auto runs = Filed(directory);  // B's snapshot Hst2.Log still holds B's run
@@ -296,7 +305,7 @@ TEST_F(SharedFolderTest, RunThatCannotBeFiledWaitsInTheSpoolUntilTheNextFiling)
     const struct {
         const char* name;
         std::function<Unblock(const std::string& directory)> block;
-        const char* reason;  // in the message box
+        const char* reason;  // in the file error reported
     } cases[] = {
         {"hung station holds the lock",
          [](const std::string& directory) -> Unblock {
@@ -313,23 +322,23 @@ TEST_F(SharedFolderTest, RunThatCannotBeFiledWaitsInTheSpoolUntilTheNextFiling)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const zel::RecordingMessageBox shown;
+        zel::CollectedDiagnostics shown;
         const auto directory = NewFolder(c.name);
-        const auto monitor = Open(directory);
+        const auto monitor = Open(directory, 20, shown);
         monitor->HistoryLogs().SetLockTimeout(200ms);
         auto first = Show("run 1");
-        monitor->HistoryLogs().Append(first, "OK", 1);
+        monitor->HistoryLogs().Append(first, "OK", 1, shown);
         const auto historyBefore = ReadBytes(stdfs::path(directory) / "History.log");
 
         auto unblock = c.block(directory);
         auto second = Show("run 2");
-        const auto spooled = monitor->HistoryLogs().Append(second, "Run ended: warning", 2);
-        ASSERT_EQ(shown.Requests().size(), 1u);
-        const auto& box = shown.Requests()[0];
+        const auto spooled = monitor->HistoryLogs().Append(second, "Run ended: warning", 2, shown);
+        ASSERT_EQ(shown.Items().size(), 1u);
+        const auto& box = shown.Items()[0];
         EXPECT_NE(box.text.find(c.reason), std::string::npos) << box.text;
         EXPECT_NE(box.text.find("kept in " + SpoolOf(directory).string()), std::string::npos) << box.text;
-        EXPECT_FALSE(monitor->SaveToFile());
-        EXPECT_EQ(shown.Requests().size(), 1u) << "SaveToFile right after says nothing more";
+        EXPECT_FALSE(monitor->SaveToFile(shown));
+        EXPECT_EQ(shown.Items().size(), 1u) << "SaveToFile right after says nothing more";
         // The operator still sees the run, and its snapshot.
         EXPECT_EQ(monitor->HistoryLogs().Item(1), spooled);
         EXPECT_TRUE(spooled->Filename().starts_with(SpoolOf(directory).string())) << spooled->Filename();
@@ -338,19 +347,52 @@ TEST_F(SharedFolderTest, RunThatCannotBeFiledWaitsInTheSpoolUntilTheNextFiling)
         EXPECT_EQ(ReadBytes(stdfs::path(directory) / "History.log"), historyBefore);
 
         // The next filing, even by a station started again, delivers it.
-        const auto restarted = Open(directory);
+        const auto restarted = Open(directory, 20, shown);
         auto third = Show("run 3");
-        restarted->HistoryLogs().Append(third, "OK", 1);
-        EXPECT_TRUE(restarted->SaveToFile());
-        const auto runs = Filed(directory);
+        restarted->HistoryLogs().Append(third, "OK", 1, shown);
+        EXPECT_TRUE(restarted->SaveToFile(shown));
+        const auto runs = Filed(directory, shown);
         EXPECT_EQ(Names(runs), (std::vector<std::string>{"run 3", "run 2", "run 1"}));
         const auto delivered = restarted->HistoryLogs().Item(2);
         EXPECT_EQ(delivered->Status(), "Run ended: warning");
         EXPECT_EQ(delivered->Tolerance(), 2);
         EXPECT_EQ(delivered->Timestamp(), spooled->Timestamp());
         EXPECT_TRUE(SpoolIsEmpty(directory));
-        EXPECT_EQ(shown.Requests().size(), 1u);
+        EXPECT_EQ(shown.Items().size(), 1u);
     }
+}
+
+TEST_F(SharedFolderTest, WhatTheSpoolWarnsOfIsReportedOnlyOnceTheFolderIsUnlocked)
+{
+    const auto directory = NewFolder("warned");
+    // A run waiting in the spool whose History.log carries a key this version does not know.
+    zel::ZELHistoryLog waiting(directory);
+    waiting.Describe("run 1", "OK", 1);
+    const auto kept = zel::detail::HistorySpool(directory).Keep(waiting, Show("run 1").ToBinary());
+    const auto spoolLog = stdfs::path(kept.Filename()).parent_path() / "History.log";
+    std::string text = ReadBytes(spoolLog);
+    text.insert(text.find("\tEND"), "\t\tREMARK=x\r\n");
+    WriteBytes(spoolLog, text);
+
+    // Each report tries the folder's lock: the other stations must never
+    // wait while the operator reads a box.
+    struct LockTryingSink : zel::Diagnostics {
+        std::string directory;
+        std::vector<std::string> reportedUnlocked;
+        void Report(const zel::Diagnostic& diagnostic) override
+        {
+            zel::detail::FolderLock::Acquire(directory, 0ms);  // throws while the filing holds the lock
+            reportedUnlocked.push_back(diagnostic.text);
+        }
+    } probe;
+    probe.directory = directory;
+    const auto station = Open(directory);
+    auto run = Show("run 2");
+    station->HistoryLogs().Append(run, "OK", 1, probe);
+    const std::vector<std::string> expected{zel::FormatResString(30088, {"HistoryLog Value", "REMARK"})};
+    EXPECT_EQ(probe.reportedUnlocked, expected);
+    EXPECT_EQ(Names(Filed(directory)), (std::vector<std::string>{"run 2", "run 1"}));
+    EXPECT_TRUE(SpoolIsEmpty(directory));
 }
 
 TEST(FolderLockTest, AFolderThatTakesNoFilesIsNotAMissingPath)

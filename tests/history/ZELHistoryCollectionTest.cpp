@@ -55,7 +55,7 @@ TEST_F(ZELHistoryCollectionTest, HistoryMaxPartsReadsItsFirstFieldWith20AsDefaul
         SCOPED_TRACE(c.text);
         WriteKey("ZelStation", {{"HistoryDirectory", Folder("main")}, {"HistoryMaxParts", c.text}});
         zel::ZELHistoryCollection built;
-        ASSERT_TRUE(built.Initialize(sink));
+        ASSERT_TRUE(built.Initialize(sink, diagnostics));
         EXPECT_EQ(built.Item(1)->HistoryLogs().Maximum(), c.maximum);
     }
     EXPECT_TRUE(sink.errors.empty());
@@ -71,7 +71,7 @@ TEST_F(ZELHistoryCollectionTest, HistoryIsOffWithoutADirectoryOrWithMaximumZero)
     for (const auto& values : cases) {
         WriteKey("ZelStation", values);
         zel::ZELHistoryCollection built;
-        EXPECT_FALSE(built.Initialize(sink));
+        EXPECT_FALSE(built.Initialize(sink, diagnostics));
         EXPECT_EQ(built.Count(), 0);
     }
     EXPECT_TRUE(sink.errors.empty());
@@ -79,14 +79,14 @@ TEST_F(ZELHistoryCollectionTest, HistoryIsOffWithoutADirectoryOrWithMaximumZero)
 
 TEST_F(ZELHistoryCollectionTest, NoStationKeyMeansNoHistory)
 {
-    EXPECT_FALSE(folders.Initialize(sink));
+    EXPECT_FALSE(folders.Initialize(sink, diagnostics));
     EXPECT_TRUE(sink.errors.empty());
 }
 
 TEST_F(ZELHistoryCollectionTest, MissingPrimaryFolderIsSignalledTwice)
 {
     WriteKey("ZelStation", {{"HistoryDirectory", Folder("gone", false)}});
-    EXPECT_FALSE(folders.Initialize(sink));
+    EXPECT_FALSE(folders.Initialize(sink, diagnostics));
     ASSERT_EQ(sink.errors.size(), 2u);
     EXPECT_EQ(sink.errors[0].message, zel::FormatResString(30140, {Folder("gone", false)}));
     EXPECT_EQ(sink.errors[1].message, zel::GetResString(30141));
@@ -100,7 +100,7 @@ TEST_F(ZELHistoryCollectionTest, UnreadablePrimaryHistoryIsSignalledOnceAsUnusab
 {
     WriteKey("ZelStation", {{"HistoryDirectory", Folder("main")}});
     WriteBytes(temp / "main" / "History.log", "BLOCK SlideShow\r\nEND\r\n");
-    EXPECT_FALSE(folders.Initialize(sink));
+    EXPECT_FALSE(folders.Initialize(sink, diagnostics));
     ASSERT_EQ(sink.errors.size(), 1u);
     EXPECT_EQ(sink.errors[0].message, zel::GetResString(30141));
 }
@@ -119,7 +119,7 @@ TEST_F(ZELHistoryCollectionTest, FurtherFoldersFollowInOrderEachDirectoryOnce)
                                       {"Directory5", Folder("line2")},
                                       {"Title5", "Line 2"},
                                       {"Directory7", Folder("after-the-gap")}});  // Directory6 empty ends the list
-    ASSERT_TRUE(folders.Initialize(sink));
+    ASSERT_TRUE(folders.Initialize(sink, diagnostics));
     EXPECT_EQ(Directories(), (std::vector<std::string>{primary, Folder("Main"), Folder("line2")}));
     EXPECT_EQ(folders.Item(1)->Title(), "Main");
     EXPECT_EQ(folders.Item(3)->Title(), "Line 2");
@@ -134,7 +134,7 @@ TEST_F(ZELHistoryCollectionTest, ListKeyWithoutANumericCountMeansNoHistory)
         WriteKey("ZelStation", {{"HistoryDirectory", Folder("main")}});
         WriteKey("ZelStation\\Historys", list);
         zel::ZELHistoryCollection built;
-        EXPECT_FALSE(built.Initialize(sink));
+        EXPECT_FALSE(built.Initialize(sink, diagnostics));
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(ZELHistoryCollectionTest, FindHistoryMatchesDirectoryAndTitleWhereGiven)
     const auto second = Folder("second");
     WriteKey("ZelStation", {{"HistoryDirectory", primary}, {"HistoryTitle", "Main"}});
     WriteKey("ZelStation\\Historys", {{"NumberOfHistorys", "1"}, {"Directory1", second}, {"Title1", "Second"}});
-    ASSERT_TRUE(folders.Initialize(sink));
+    ASSERT_TRUE(folders.Initialize(sink, diagnostics));
 
     const struct {
         std::string directory, title;

@@ -43,7 +43,7 @@ protected:
     zel::ZELHistoryLogCollection& Open(int16_t maximum, const std::vector<std::string>& blocks)
     {
         WriteBytes(temp / "History.log", HistoryFile(blocks));
-        EXPECT_TRUE(folder.Initialize(sink, temp.Path().string(), "", maximum));
+        EXPECT_TRUE(folder.Initialize(sink, temp.Path().string(), "", maximum, diagnostics));
         return folder.HistoryLogs();
     }
 
@@ -54,7 +54,7 @@ protected:
 TEST_F(ZELHistoryLogCollectionTest, FirstRunOfAnEmptyFolderGetsID1)
 {
     auto& logs = Open(20, {});
-    const auto record = logs.Append(show, "OK", 1);
+    const auto record = logs.Append(show, "OK", 1, diagnostics);
     ASSERT_EQ(logs.Count(), 1);
     EXPECT_EQ(logs.Item(1), record);
     EXPECT_EQ(record->ID(), 1);
@@ -68,7 +68,7 @@ TEST_F(ZELHistoryLogCollectionTest, FullFolderDropsTheOldestAndReusesTheLowestFr
                           Filed(2, "3/5/2024 1:00:00 PM")});
     const auto dropped = logs.Item(3);
 
-    logs.Append(show, "OK", 1);
+    logs.Append(show, "OK", 1, diagnostics);
     EXPECT_EQ(IDs(logs), (std::vector<int>{2, 3, 1}));
     EXPECT_EQ(logs.Item(1)->Filename(), Snapshot(2));
     EXPECT_EQ(ReadBytes(Snapshot(2)).substr(0, 7), "VROFILE");  // the old run's file is gone, the new one took its name
@@ -80,7 +80,7 @@ TEST_F(ZELHistoryLogCollectionTest, MaximumOfOneKeepsOnlyTheNewestRun)
 {
     auto& logs = Open(1, {Filed(1, "3/5/2024 1:00:00 PM")});
     for (int run = 0; run < 3; ++run) {
-        logs.Append(show, "OK", 1);
+        logs.Append(show, "OK", 1, diagnostics);
         EXPECT_EQ(IDs(logs), std::vector<int>{1});
     }
     EXPECT_EQ(ReadBytes(Snapshot(1)).substr(0, 7), "VROFILE");
@@ -92,7 +92,7 @@ TEST_F(ZELHistoryLogCollectionTest, LoweredMaximumKeepsEveryRecordUntilTheNextRu
                           Filed(3, "3/5/2024 3:00:00 PM"), Filed(2, "3/5/2024 2:00:00 PM")});
     EXPECT_EQ(logs.Count(), 4);
 
-    logs.Append(show, "OK", 1);
+    logs.Append(show, "OK", 1, diagnostics);
     EXPECT_EQ(IDs(logs), (std::vector<int>{1, 5}));
     for (int id : {2, 3, 4})
         EXPECT_FALSE(stdfs::exists(Snapshot(id))) << id;
@@ -113,12 +113,12 @@ TEST_F(ZELHistoryLogCollectionTest, ShowWithoutABinaryFormIsFiledWithoutSnapshot
 {
     auto& logs = Open(20, {});
     show.SetName(std::string(40000, 'x'));  // longer than a binary text can be
-    const auto record = logs.Append(show, "OK", 1);
+    const auto record = logs.Append(show, "OK", 1, diagnostics);
     EXPECT_EQ(logs.Count(), 1);
     EXPECT_EQ(record->Filename(), Snapshot(1));
     EXPECT_FALSE(stdfs::exists(Snapshot(1)));
-    ASSERT_EQ(boxes.Requests().size(), 1u);
-    EXPECT_NE(boxes.Requests()[0].text.find(Snapshot(1)), std::string::npos);
+    ASSERT_EQ(diagnostics.Items().size(), 1u);
+    EXPECT_NE(diagnostics.Items()[0].text.find(Snapshot(1)), std::string::npos);
 }
 
 TEST_F(ZELHistoryLogCollectionTest, NewRunNeitherTakesNorDeletesASnapshotThatAKeptRecordNames)
@@ -149,9 +149,9 @@ TEST_F(ZELHistoryLogCollectionTest, NewRunNeitherTakesNorDeletesASnapshotThatAKe
         WriteBytes(directory / "History.log", HistoryFile(blocks));
         zel::ZELHistory opened;
         int16_t maximum = c.maximum;
-        ASSERT_TRUE(opened.Initialize(sink, directory.string(), "", maximum));
+        ASSERT_TRUE(opened.Initialize(sink, directory.string(), "", maximum, diagnostics));
 
-        EXPECT_EQ(opened.HistoryLogs().Append(show, "OK", 1)->ID(), c.newID);
+        EXPECT_EQ(opened.HistoryLogs().Append(show, "OK", 1, diagnostics)->ID(), c.newID);
         for (const auto& file : c.untouched)
             EXPECT_EQ(ReadBytes(directory / file), "old run " + file);
     }
@@ -164,7 +164,7 @@ TEST_F(ZELHistoryLogCollectionTest, RetentionNeverDeletesAFileOutsideTheFolder)
     const auto precious = Touch(other / "Hst1.Log", "someone else's file");
 
     auto& logs = Open(1, {LogBlock(1, "tampered", precious.string(), 1, "3/5/2024 1:00:00 PM")});
-    logs.Append(show, "OK", 1);
+    logs.Append(show, "OK", 1, diagnostics);
     EXPECT_EQ(logs.Count(), 1);
     EXPECT_EQ(ReadBytes(precious), "someone else's file");
 }

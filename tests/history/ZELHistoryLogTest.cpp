@@ -19,15 +19,15 @@ namespace stdfs = std::filesystem;
 
 constexpr double k20240305_140709 = 45356.0 + (14 * 3600 + 7 * 60 + 9) / 86400.0;
 
-// Reads the record from a Log block given without its BLOCK line.
-zel::ZELHistoryLog LoadRecord(const std::string& body, const std::string& folder = {})
+// Reads the record from a Log block given without its BLOCK line, reporting to diagnostics.
+zel::ZELHistoryLog LoadRecord(zel::Diagnostics& diagnostics, const std::string& body, const std::string& folder = {})
 {
     zel::BlockParser parser;
     parser.OpenBytes(Crlf("\tBLOCK Log\n" + body), "History.log");
     EXPECT_EQ(parser.GetToken(), zel::BlockParser::TokenStartBlock);
     zel::ZELHistoryLog record(folder);
     record.Initialize();
-    record.LoadFromFile(parser);
+    record.LoadFromFile(parser, diagnostics);
     return record;
 }
 
@@ -55,31 +55,31 @@ TEST_F(ZELHistoryLogTest, LoadsEveryKeyAndWritesTheEightLinesBack)
     const std::string block = "\t\tID=7\n\t\tNAME=Flange  A\n\t\tSTATUS=Run ended: warning\n"
                               "\t\tFILE=C:\\Hist\\Hst7.Log\n\t\tTOLERANCE=2\n"
                               "\t\tTIMESTAMP=3/5/2024 2:07:09 PM\n\tEND\n";
-    const auto record = LoadRecord(block);
+    const auto record = LoadRecord(diagnostics, block);
     EXPECT_EQ(record.ID(), 7);
     EXPECT_EQ(record.Name(), "Flange  A");
     EXPECT_EQ(record.Status(), "Run ended: warning");
     EXPECT_EQ(record.Filename(), "C:\\Hist\\Hst7.Log");
     EXPECT_EQ(record.Tolerance(), 2);
     EXPECT_DOUBLE_EQ(record.Timestamp(), k20240305_140709);
-    EXPECT_TRUE(boxes.Requests().empty());
+    EXPECT_TRUE(diagnostics.Items().empty());
 
     EXPECT_EQ(Saved(record), Crlf("\tBLOCK Log\n" + block));
 }
 
 TEST_F(ZELHistoryLogTest, UnknownKeyIsShownOnceAndTheOtherKeysLoad)
 {
-    const auto record = LoadRecord("\t\tID=3\n\t\tREMARK=x\n\t\tNAME=Shaft\n\tEND\n");
+    const auto record = LoadRecord(diagnostics, "\t\tID=3\n\t\tREMARK=x\n\t\tNAME=Shaft\n\tEND\n");
     EXPECT_EQ(record.ID(), 3);
     EXPECT_EQ(record.Name(), "Shaft");
-    ASSERT_EQ(boxes.Requests().size(), 1u);
-    EXPECT_EQ(boxes.Requests()[0].text, zel::FormatResString(30088, {"HistoryLog Value", "REMARK"}));
-    EXPECT_EQ(boxes.Requests()[0].title, zel::GetResString(30089));
+    ASSERT_EQ(diagnostics.Items().size(), 1u);
+    EXPECT_EQ(diagnostics.Items()[0].text, zel::FormatResString(30088, {"HistoryLog Value", "REMARK"}));
+    EXPECT_EQ(diagnostics.Items()[0].title, zel::GetResString(30089));
 }
 
 TEST_F(ZELHistoryLogTest, BlockCutByTheEndOfTheFileKeepsWhatWasRead)
 {
-    const auto record = LoadRecord("\t\tID=4\n\t\tNAME=Cut");
+    const auto record = LoadRecord(diagnostics, "\t\tID=4\n\t\tNAME=Cut");
     EXPECT_EQ(record.ID(), 4);
     EXPECT_EQ(record.Name(), "Cut");
     EXPECT_EQ(record.Filename(), "");
@@ -104,7 +104,7 @@ TEST_F(ZELHistoryLogTest, BadBlocksAndValuesRaiseAndEndTheReading)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            LoadRecord(c.body);
+            LoadRecord(diagnostics, c.body);
             ADD_FAILURE() << "no error raised";
         } catch (const zel::Error& error) {
             EXPECT_EQ(error.Number(), c.number);
@@ -123,7 +123,7 @@ TEST_F(ZELHistoryLogTest, RecordWritesTheBinarySnapshotNamedAfterTheID)
     const std::string folder = temp.Path().string();
 
     zel::ZELHistoryLog record;
-    record.Record(12, folder, show, "Run ended: OK", 1);
+    record.Record(12, folder, show, "Run ended: OK", 1, diagnostics);
 
     EXPECT_EQ(record.ID(), 12);
     EXPECT_EQ(record.Filename(), (temp.Path() / "Hst12.Log").string());
@@ -135,7 +135,7 @@ TEST_F(ZELHistoryLogTest, RecordWritesTheBinarySnapshotNamedAfterTheID)
 
     zel::SlideShow snapshot;
     snapshot.Initialize();
-    snapshot.LoadFromFile(record.Filename());
+    snapshot.LoadFromFile(record.Filename(), diagnostics);
     EXPECT_TRUE(snapshot.Binary());
     EXPECT_EQ(snapshot.Name(), "Gear housing");
 }
@@ -146,7 +146,7 @@ TEST_F(ZELHistoryLogTest, LineBreakInANameIsWrittenAsASpaceSoTheFileStaysReadabl
     show.Initialize();
     show.SetName("Line one\r\nline two");
     zel::ZELHistoryLog record;
-    record.Record(1, temp.Path().string(), show, "OK", 1);
+    record.Record(1, temp.Path().string(), show, "OK", 1, diagnostics);
 
     EXPECT_NE(Saved(record).find("\t\tNAME=Line one  line two\r\n"), std::string::npos);
 }
@@ -174,7 +174,7 @@ TEST_F(ZELHistoryLogTest, DestroyDeletesOnlyAFileOfItsOwnFolder)
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto record = LoadRecord("\t\tFILE=" + c.file.string() + "\n\tEND\n", folder.string());
+        const auto record = LoadRecord(diagnostics, "\t\tFILE=" + c.file.string() + "\n\tEND\n", folder.string());
         record.Destroy();
         EXPECT_EQ(stdfs::exists(c.file), !c.deleted);
     }
@@ -187,7 +187,7 @@ TEST_F(ZELHistoryLogTest, DestroyRemovesALinkButNotWhatItPointsTo)
     const auto target = Touch(temp / "precious.dat");
     stdfs::create_symlink(target, folder / "Hst1.Log");
 
-    LoadRecord("\t\tFILE=" + (folder / "Hst1.Log").string() + "\n\tEND\n", folder.string()).Destroy();
+    LoadRecord(diagnostics, "\t\tFILE=" + (folder / "Hst1.Log").string() + "\n\tEND\n", folder.string()).Destroy();
     EXPECT_FALSE(stdfs::exists(stdfs::symlink_status(folder / "Hst1.Log")));
     EXPECT_TRUE(stdfs::exists(target));
 }
@@ -195,10 +195,11 @@ TEST_F(ZELHistoryLogTest, DestroyRemovesALinkButNotWhatItPointsTo)
 TEST_F(ZELHistoryLogTest, DestroyOfAMissingFileOrWithoutAFolderDoesNothing)
 {
     const std::string folder = temp.Path().string();
-    EXPECT_NO_THROW(LoadRecord("\t\tFILE=" + (temp / "Hst9.Log").string() + "\n\tEND\n", folder).Destroy());
+    const std::string missing = (temp / "Hst9.Log").string();
+    EXPECT_NO_THROW(LoadRecord(diagnostics, "\t\tFILE=" + missing + "\n\tEND\n", folder).Destroy());
 
     const auto kept = Touch(temp / "Hst8.Log");
-    LoadRecord("\t\tFILE=" + kept.string() + "\n\tEND\n").Destroy();  // record of no folder
+    LoadRecord(diagnostics, "\t\tFILE=" + kept.string() + "\n\tEND\n").Destroy();  // record of no folder
     EXPECT_TRUE(stdfs::exists(kept));
 }
 

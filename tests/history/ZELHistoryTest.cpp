@@ -21,10 +21,11 @@ protected:
     std::string Dir() const { return temp.Path().string(); }
     stdfs::path HistoryLog() const { return temp / "History.log"; }
 
-    bool Open(const std::string& historyText, int16_t maximum = 20)
+    bool Open(const std::string& historyText, int16_t maximum = 20) { return Open(historyText, maximum, diagnostics); }
+    bool Open(const std::string& historyText, int16_t maximum, zel::Diagnostics& reportTo)
     {
         WriteBytes(HistoryLog(), historyText);
-        return folder.Initialize(sink, Dir(), "Line 1", maximum);
+        return folder.Initialize(sink, Dir(), "Line 1", maximum, reportTo);
     }
 
     void Append(const std::string& name)
@@ -32,14 +33,14 @@ protected:
         zel::SlideShow show;
         show.Initialize();
         show.SetName(name);
-        folder.HistoryLogs().Append(show, "OK", 1);
+        folder.HistoryLogs().Append(show, "OK", 1, diagnostics);
     }
 
     void FileRuns(int count)
     {
         for (int run = 1; run <= count; ++run) {
             Append("Run " + std::to_string(run));
-            folder.SaveToFile();
+            folder.SaveToFile(diagnostics);
         }
     }
 
@@ -49,7 +50,7 @@ protected:
 TEST_F(ZELHistoryTest, FolderWithoutHistoryFileIsEmptyAndTheFirstRunCreatesIt)
 {
     int16_t maximum = 20;
-    ASSERT_TRUE(folder.Initialize(sink, "  " + Dir() + "  ", "  Line 1 ", maximum));
+    ASSERT_TRUE(folder.Initialize(sink, "  " + Dir() + "  ", "  Line 1 ", maximum, diagnostics));
     EXPECT_EQ(folder.Directory(), Dir());
     EXPECT_EQ(folder.Title(), "Line 1");
     EXPECT_EQ(folder.HistoryLogs().Count(), 0);
@@ -66,7 +67,7 @@ TEST_F(ZELHistoryTest, ThreeRunsAreWrittenNewestFirstAndReadBackTheSame)
 
     zel::ZELHistory reread;
     int16_t maximum = 20;
-    ASSERT_TRUE(reread.Initialize(sink, Dir(), "", maximum));
+    ASSERT_TRUE(reread.Initialize(sink, Dir(), "", maximum, diagnostics));
     const auto& logs = reread.HistoryLogs();
     ASSERT_EQ(logs.Count(), 3);
     for (int32_t i = 1; i <= 3; ++i) {
@@ -90,7 +91,7 @@ TEST_F(ZELHistoryTest, HistoryFileOfAnotherInstallationReadsBackByteForByte)
     ASSERT_EQ(folder.HistoryLogs().Count(), 3);
     EXPECT_EQ(folder.HistoryLogs().Item(2)->Name(), "Carter \xC3\xA9tanche");
     EXPECT_EQ(folder.HistoryBytes(), golden);
-    EXPECT_TRUE(boxes.Requests().empty());
+    EXPECT_TRUE(diagnostics.Items().empty());
 }
 
 TEST_F(ZELHistoryTest, FilesThatStillLoad)
@@ -111,12 +112,12 @@ TEST_F(ZELHistoryTest, FilesThatStillLoad)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        zel::RecordingMessageBox shown;
-        EXPECT_TRUE(Open(c.text));
+        zel::CollectedDiagnostics shown;
+        EXPECT_TRUE(Open(c.text, 20, shown));
         EXPECT_EQ(folder.HistoryLogs().Count(), c.records);
-        ASSERT_EQ(static_cast<int>(shown.Requests().size()), c.messages);
+        ASSERT_EQ(static_cast<int>(shown.Items().size()), c.messages);
         if (c.messages) {
-            EXPECT_EQ(shown.Requests()[0].text, zel::FormatResString(30088, {"History", "TITLE"}));
+            EXPECT_EQ(shown.Items()[0].text, zel::FormatResString(30088, {"History", "TITLE"}));
         }
     }
 }
@@ -144,7 +145,7 @@ TEST_F(ZELHistoryTest, MalformedFilesMakeTheFolderUnusableWithoutAnyMessage)
         EXPECT_EQ(folder.LoadError()->Number(), c.number);
     }
     EXPECT_TRUE(sink.errors.empty());
-    EXPECT_TRUE(boxes.Requests().empty());
+    EXPECT_TRUE(diagnostics.Items().empty());
 }
 
 TEST_F(ZELHistoryTest, TimestampOfAnotherDateFormatEndsTheReading)
@@ -152,11 +153,11 @@ TEST_F(ZELHistoryTest, TimestampOfAnotherDateFormatEndsTheReading)
     {
         RegionalScope german("dd.MM.yyyy", "HH:mm:ss");
         ASSERT_TRUE(Open(HistoryFile({LogBlock(1, "a", "Hst1.Log", 1, "13.05.2024 14:00:00")})));
-        folder.SaveToFile();
+        folder.SaveToFile(diagnostics);
     }
     folder = zel::ZELHistory();
     int16_t maximum = 20;
-    EXPECT_FALSE(folder.Initialize(sink, Dir(), "", maximum));
+    EXPECT_FALSE(folder.Initialize(sink, Dir(), "", maximum, diagnostics));
     ASSERT_TRUE(folder.LoadError().has_value());
     EXPECT_EQ(folder.LoadError()->Number(), 13);
 }
@@ -170,7 +171,7 @@ TEST_F(ZELHistoryTest, MissingDirectoryIsSignalledAsError5000)
         SCOPED_TRACE(directory);
         RecordingSink reports;
         int16_t maximum = 20;
-        EXPECT_FALSE(folder.Initialize(reports, directory, "", maximum));
+        EXPECT_FALSE(folder.Initialize(reports, directory, "", maximum, diagnostics));
         ASSERT_EQ(reports.errors.size(), 1u);
         EXPECT_EQ(reports.errors[0].number, 5000);
         EXPECT_EQ(reports.errors[0].source, zel::GetResString(30142));
@@ -182,7 +183,7 @@ TEST_F(ZELHistoryTest, MaximumOfZeroOrBelowBecomes20ForTheCallerToo)
 {
     for (const auto& [given, kept] : {std::pair<int16_t, int16_t>{0, 20}, {-3, 20}, {1, 1}, {35, 35}}) {
         int16_t maximum = given;
-        ASSERT_TRUE(folder.Initialize(sink, Dir(), "", maximum));
+        ASSERT_TRUE(folder.Initialize(sink, Dir(), "", maximum, diagnostics));
         EXPECT_EQ(maximum, kept);
         EXPECT_EQ(folder.HistoryLogs().Maximum(), kept);
     }
@@ -221,21 +222,21 @@ TEST_F(ZELHistoryTest, HistoryFileThatCannotBeWrittenStaysWholeAndTheRunWaitsFor
         Append("Run 3");
     }
     EXPECT_EQ(ReadBytes(HistoryLog()), before);
-    ASSERT_EQ(boxes.Requests().size(), 1u);
-    const auto& box = boxes.Requests().back();
+    ASSERT_EQ(diagnostics.Items().size(), 1u);
+    const auto& box = diagnostics.Items().back();
     EXPECT_TRUE(box.text.ends_with("\r\n" + HistoryLog().string())) << box.text;
     EXPECT_NE(box.text.find("kept in " + SpoolOf(Dir()).string()), std::string::npos) << box.text;
     EXPECT_TRUE(box.title.starts_with("Error at ")) << box.title;
-    EXPECT_EQ(box.icon, zel::MessageBoxIcon::Information);
-    EXPECT_FALSE(folder.SaveToFile());
+    EXPECT_EQ(box.kind, zel::DiagnosticKind::FileError);  // shown with the information icon
+    EXPECT_FALSE(folder.SaveToFile(diagnostics));
     for (const auto& entry : stdfs::directory_iterator(temp.Path()))
         EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "temporary file left behind";
 
     Append("Run 4");
-    EXPECT_TRUE(folder.SaveToFile());
+    EXPECT_TRUE(folder.SaveToFile(diagnostics));
     zel::ZELHistory reread;
     int16_t maximum = 20;
-    ASSERT_TRUE(reread.Initialize(sink, Dir(), "", maximum));
+    ASSERT_TRUE(reread.Initialize(sink, Dir(), "", maximum, diagnostics));
     std::vector<std::string> names;
     for (int32_t i = 1; i <= reread.HistoryLogs().Count(); ++i)
         names.push_back(reread.HistoryLogs().Item(i)->Name());
@@ -247,10 +248,10 @@ TEST_F(ZELHistoryTest, SaveIntoAVanishedFolderIsShownNotRaised)
     const auto sub = temp / "sub";
     stdfs::create_directories(sub);
     int16_t maximum = 20;
-    ASSERT_TRUE(folder.Initialize(sink, sub.string(), "", maximum));
+    ASSERT_TRUE(folder.Initialize(sink, sub.string(), "", maximum, diagnostics));
     stdfs::remove_all(sub);
-    EXPECT_NO_THROW(folder.SaveToFile());
-    EXPECT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_NO_THROW(folder.SaveToFile(diagnostics));
+    EXPECT_EQ(diagnostics.Items().size(), 1u);
 }
 
 TEST_F(ZELHistoryTest, HistoryFileCutAtAnyByteLoadsWhatItHoldsOrFailsCleanly)
@@ -258,21 +259,20 @@ TEST_F(ZELHistoryTest, HistoryFileCutAtAnyByteLoadsWhatItHoldsOrFailsCleanly)
     ASSERT_TRUE(Open(HistoryFile({})));
     FileRuns(3);
     const auto whole = ReadBytes(HistoryLog());
-    zel::RecordingMessageBox quiet;
 
     for (size_t length = 0; length <= whole.size(); ++length) {
         SCOPED_TRACE(length);
         zel::ZELHistory cut;
         int16_t maximum = 20;
         WriteBytes(HistoryLog(), whole.substr(0, length));
-        if (cut.Initialize(sink, Dir(), "", maximum))
+        if (cut.Initialize(sink, Dir(), "", maximum, diagnostics))
             EXPECT_LE(cut.HistoryLogs().Count(), 3);
         else
             EXPECT_TRUE(cut.LoadError().has_value());
     }
     zel::ZELHistory full;
     int16_t maximum = 20;
-    ASSERT_TRUE(full.Initialize(sink, Dir(), "", maximum));
+    ASSERT_TRUE(full.Initialize(sink, Dir(), "", maximum, diagnostics));
     EXPECT_EQ(full.HistoryLogs().Count(), 3);
 }
 

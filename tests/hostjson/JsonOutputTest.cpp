@@ -3,6 +3,7 @@
 // JSON, each as one exact line.
 #include "hostjson/JsonHostContext.h"
 #include "hostjson/JsonMessageBox.h"
+#include "support/RecordingMessageBox.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ TEST(JsonOutput, TypedValuesAsJson)
 
 TEST(JsonMessageBox, PrintsEveryBoxAndAnswersAsAnOperatorWhoAccepts)
 {
-    zel::RecordingMessageBox before;
+    zeltest::RecordingMessageBox before;
     std::ostringstream text;
     JsonLineWriter out(text);
     {

@@ -85,7 +85,7 @@ TEST_F(MonitorTest, MenuAsksTheHostForItsShellAndHelpOpensTheShowsHelpAtTheSlide
     helped.SetHelpFile(helpFile.string());
     helped.SetHelpTopic(7);
     helped.Slides().Add().SetName("First");
-    ASSERT_TRUE(helped.SaveToFile(show.string()));
+    ASSERT_TRUE(helped.SaveToFile(show.string(), written));
 
     Set(std::string(kUserKey) + "\\Layout\\ZELMonitor", "Position", "0|0|12000|4000");  // room for cmdHelp
     ASSERT_TRUE(Initialize());
@@ -107,7 +107,7 @@ TEST_F(MonitorTest, AOneSlideShowOffersNoPaging)
     one.Initialize();
     one.SetName("One slide");
     one.Slides().Add().SetName("Only");
-    ASSERT_TRUE(one.SaveToFile(show.string()));
+    ASSERT_TRUE(one.SaveToFile(show.string(), written));
     ASSERT_TRUE(Initialize());
     Start(WriteSettings("ONE.INI", show.string()));
     const zel::MonitorWindow& window = *monitor->Controller()->Window();

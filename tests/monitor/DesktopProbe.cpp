@@ -18,8 +18,8 @@
 #include "monitor/CommonMonitor.h"
 #include "monitor/HistoryWindows.h"
 #include "monitor/MonitorWindow.h"
-#include "platform/MessageBox.h"
 #include "scenario/ScenarioInspectionData.h"
+#include "support/RecordingMessageBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -159,7 +159,7 @@ private:
         QCoreApplication::quit();
     }
 
-    const zel::RecordingMessageBox m_boxes;
+    const zeltest::RecordingMessageBox m_boxes;
     const std::shared_ptr<zel::RecordingHostContext> m_context = std::make_shared<zel::RecordingHostContext>();
     std::shared_ptr<zel::Monitor> m_monitor;
     std::string m_pending;

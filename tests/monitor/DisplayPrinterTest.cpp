@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RegEntry.h"
 #include "support/CupsServer.h"
+#include "support/RecordingMessageBox.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestSupport.h"
 
@@ -205,7 +206,7 @@ protected:
     bool CursorRestored() const { return display.window.cursor().shape() == Qt::ArrowCursor; }
 
     TempDir temp;
-    zel::RecordingMessageBox boxes;
+    zeltest::RecordingMessageBox boxes;
     TestDisplay display;
     DisplayPrinter printer{temp.Path().string()};
 };

@@ -303,12 +303,12 @@ TEST_F(HistoryTest, APastRunOfAnotherFolderThenTheActivePanelRecomputesTheAverag
             void SignalError(int32_t, const std::string&, const std::string&) override {}
         } sink;
         int16_t maximum = 20;
-        ASSERT_TRUE(other.Initialize(sink, (temp / "folder1").string(), "Folder 1", maximum));
+        ASSERT_TRUE(other.Initialize(sink, (temp / "folder1").string(), "Folder 1", maximum, written));
         zel::SlideShow show;
         show.Initialize();
-        show.LoadFromFile("C:\\Programs\\FL200\\FL200.SLD");
-        other.HistoryLogs().Append(show, "OK", 1);
-        other.SaveToFile();
+        show.LoadFromFile("C:\\Programs\\FL200\\FL200.SLD", written);
+        other.HistoryLogs().Append(show, "OK", 1, written);
+        other.SaveToFile(written);
     }
     monitor->Terminate();
     context = std::make_shared<zel::RecordingHostContext>();

@@ -6,9 +6,10 @@
 
 #include "components/Monitor.h"
 #include "hostapi/RecordingHostContext.h"
+#include "platform/Diagnostics.h"
 #include "scenario/ScenarioEvent.h"
 #include "scenario/ScenarioInspectionData.h"
-#include "platform/MessageBox.h"
+#include "support/RecordingMessageBox.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestSupport.h"
 
@@ -51,7 +52,8 @@ protected:
 
     TempDir temp;
     ScopedEnvironment environment;
-    zel::RecordingMessageBox boxes;
+    zeltest::RecordingMessageBox boxes;
+    zel::CollectedDiagnostics written;  // what the files a test writes itself report
     std::shared_ptr<zel::RecordingHostContext> context = std::make_shared<zel::RecordingHostContext>();
     std::shared_ptr<zel::scenario::ScenarioInspectionData> data =
         std::make_shared<zel::scenario::ScenarioInspectionData>();

@@ -21,10 +21,10 @@
 #include "monitor/CommonMonitor.h"
 #include "monitor/MonitorWindow.h"
 #include "monitor/modSendToBack.h"
-#include "platform/MessageBox.h"
 #include "player/OperatorInput.h"
 #include "player/WindowOrder.h"
 #include "scenario/ScenarioInspectionData.h"
+#include "support/RecordingMessageBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -109,7 +109,7 @@ int ShowMonitor(const std::string& monitorKey, const std::string& userKey, const
     const auto data = std::make_shared<zel::scenario::ScenarioInspectionData>();
     zel::scenario::ScenarioInspectionData::Register(data);
     // A box would mean the run did not start as it should; none may block.
-    const zel::RecordingMessageBox boxes;
+    const zeltest::RecordingMessageBox boxes;
     const auto context = std::make_shared<zel::RecordingHostContext>();
     context->userKey = userKey;
     context->machineKey = "CMM1";

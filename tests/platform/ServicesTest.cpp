@@ -1,17 +1,23 @@
 #include "platform/ComponentRegistry.h"
+#include "platform/Diagnostics.h"
 #include "platform/Error.h"
 #include "platform/ErrorNumbers.h"
+#include "platform/Guards.h"
 #include "platform/LogMessageBox.h"
 #include "platform/MessageBox.h"
 #include "platform/modUtilities.h"
 
+#include "support/RecordingMessageBox.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
+#include <stdexcept>
 
 using namespace zel;
+using zeltest::RecordingMessageBox;
 
 namespace {
 
@@ -92,6 +98,52 @@ TEST(LogMessageBox, WritesEveryBoxOnOneLineAndAnswersAsAnOperatorWhoAccepts)
     }
     EXPECT_EQ(ShowMessageBox("after", "t"), kAnswerOk);
     EXPECT_EQ(outer.Requests().size(), 1u) << "the previous service is back";
+}
+
+TEST(Diagnostics, HeldReportsAreHandedOnOnceInTheirOrder)
+{
+    CollectedDiagnostics held;
+    CollectedDiagnostics to;
+    held.Report({DiagnosticKind::Warning, "Slide", "the unknown key B was skipped."});
+    held.Report({DiagnosticKind::FileError, "Error at FileSystem.WriteFile", "Path not found\r\nC:\\x.SLD"});
+    held.HandOn(to);
+    held.HandOn(to);
+    EXPECT_TRUE(held.Items().empty());
+    ASSERT_EQ(to.Items().size(), 2u);
+    EXPECT_EQ(to.Items()[0].title, "Slide");
+    EXPECT_EQ(to.Items()[1].kind, DiagnosticKind::FileError);
+    EXPECT_EQ(to.Items()[1].text, "Path not found\r\nC:\\x.SLD");
+}
+
+TEST(Diagnostics, AFailingStepIsReportedAsAFailureAndNeverThrown)
+{
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        const char* title;  // none: the step went through
+        const char* text;
+    } cases[] = {
+        {"went through", [] {}, nullptr, nullptr},
+        {"one of the system's errors", [] { throw Error(76, "RunReport", "The report folder X does not exist."); },
+         "Error at RunReport", "The report folder X does not exist."},
+        {"any other exception", [] { throw std::runtime_error("bad page"); }, "Error at Step", "bad page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CollectedDiagnostics diagnostics;
+        EXPECT_EQ(ReportingFailure(diagnostics, "Step", c.step), c.title == nullptr);
+        ASSERT_EQ(diagnostics.Items().size(), c.title ? 1u : 0u);
+        if (c.title) {
+            EXPECT_EQ(diagnostics.Items()[0].kind, DiagnosticKind::Failure);
+            EXPECT_EQ(diagnostics.Items()[0].title, c.title);
+            EXPECT_EQ(diagnostics.Items()[0].text, c.text);
+        }
+    }
+    // A sink that fails in turn does not make the guard throw.
+    struct FailingSink : Diagnostics {
+        void Report(const Diagnostic&) override { throw std::runtime_error("sink"); }
+    } failing;
+    EXPECT_FALSE(ReportingFailure(failing, "Step", [] { throw Error(5, "Step", "failed"); }));
 }
 
 } // namespace

@@ -108,7 +108,7 @@ protected:
         actual.SetDecimalPlaces(4);
         actual.SetCurrentValue(zel::Variant(18.0 + zone));
         const std::string file = (folder / ("Hst" + std::to_string(id) + ".Log")).string();
-        ASSERT_TRUE(show.SaveToBinary(file));
+        ASSERT_TRUE(show.SaveToBinary(file, diagnostics));
         std::string logName = name;  // History.log holds one line per key
         std::replace_if(logName.begin(), logName.end(), [](char c) { return c == '\r' || c == '\n'; }, '_');
         log += "\tBLOCK Log\r\n\t\tID=" + std::to_string(id) + "\r\n\t\tNAME=" + logName + "\r\n\t\tSTATUS=OK\r\n\t\tFILE=" +
@@ -122,8 +122,8 @@ protected:
         IgnoredHistoryErrors sink;
         zel::ZELHistory history;
         int16_t maximum = 0;
-        EXPECT_TRUE(history.Initialize(sink, folder.string(), "", maximum));
-        return zel::ExportHistoryAqdef(history, last, {});
+        EXPECT_TRUE(history.Initialize(sink, folder.string(), "", maximum, diagnostics));
+        return zel::ExportHistoryAqdef(history, last, {}, diagnostics);
     }
 
     static constexpr double kMay17 = 45429;  // 2024-05-17

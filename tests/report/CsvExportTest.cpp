@@ -91,7 +91,7 @@ protected:
         AddReading(bore, 3, 0, 0, zel::Variant(110.0214));
         AddReading(bore, 3, 0, 0, zel::Variant(0.1f), 2);
         AddReading(bore, 9, 4, 3, zel::Variant(-1.5e-7));
-        ASSERT_TRUE(older.SaveToBinary(Snapshot(2)));
+        ASSERT_TRUE(older.SaveToBinary(Snapshot(2), diagnostics));
 
         zel::SlideShow newer;
         newer.Initialize();
@@ -103,7 +103,7 @@ protected:
         AddReading(hole, 3, 4, 0, zel::Variant());
         AddReading(hole, 3, 0, 0, zel::Variant("12,5"));
         AddReading(hole, 0, 0, 2, zel::Variant(int16_t{7}));
-        ASSERT_TRUE(newer.SaveToBinary(Snapshot(1)));
+        ASSERT_TRUE(newer.SaveToBinary(Snapshot(1), diagnostics));
 
         const auto& regional = zel::Regional::Current();
         const auto block = [&](int id, const std::string& status, int tolerance, double time) {
@@ -135,8 +135,8 @@ protected:
         IgnoredHistoryErrors sink;
         zel::ZELHistory history;
         int16_t maximum = 0;
-        EXPECT_TRUE(history.Initialize(sink, folder.string(), "", maximum));
-        return zel::ExportHistory(history, range);
+        EXPECT_TRUE(history.Initialize(sink, folder.string(), "", maximum, diagnostics));
+        return zel::ExportHistory(history, range, diagnostics);
     }
 
     static constexpr double kMay16 = 45428, kMay17 = 45429, kMay18 = 45430;
@@ -170,7 +170,7 @@ TEST_F(HistoryExportTest, WritesTheGoldenTableWithPointsUnderAnyRegionalSettings
         EXPECT_EQ(table.skipped[0].recordId, 3);
         EXPECT_EQ(table.skipped[0].file, Snapshot(3));
         EXPECT_NE(table.skipped[0].reason.find("Error 53"), std::string::npos) << table.skipped[0].reason;
-        EXPECT_TRUE(boxes.Requests().empty()) << "the reason is told once, not also in a box";
+        EXPECT_TRUE(diagnostics.Items().empty()) << "the reason is told once, not also in a box";
     }
 }
 

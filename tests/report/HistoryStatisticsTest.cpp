@@ -210,7 +210,7 @@ TEST_F(HistoryStatisticsFolderTest, TakesTheNewestRunsOfTheNewestRecordsShow)
     IgnoredHistoryErrors sink;
     zel::ZELHistory history;
     int16_t maximum = 10;
-    ASSERT_TRUE(history.Initialize(sink, folder.string(), "", maximum));
+    ASSERT_TRUE(history.Initialize(sink, folder.string(), "", maximum, diagnostics));
     const struct {
         const char* show;
         double number;
@@ -218,9 +218,9 @@ TEST_F(HistoryStatisticsFolderTest, TakesTheNewestRunsOfTheNewestRecordsShow)
     for (const auto& run : runs) {
         zel::SlideShow show;
         BuildRun(show, run.show, 3, 4, {run.number}, true, -0.05, 0.05);
-        ASSERT_TRUE(history.HistoryLogs().Append(show, "OK", 1));
+        ASSERT_TRUE(history.HistoryLogs().Append(show, "OK", 1, diagnostics));
     }
-    ASSERT_TRUE(history.SaveToFile());
+    ASSERT_TRUE(history.SaveToFile(diagnostics));
 
     const auto records = zel::RecentRunsOfShow(history, 3);
     ASSERT_EQ(records.size(), 3u);
@@ -234,7 +234,8 @@ TEST_F(HistoryStatisticsFolderTest, TakesTheNewestRunsOfTheNewestRecordsShow)
     } cases[] = {{3, 3, 0.02}, {25, 4, 0.025}, {1, 1, 0.03}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.last);
-        const zel::FolderStatistics statistics = zel::StatisticsOfRecentRuns(history, c.last, zel::LoadingEachSnapshot());
+        const zel::FolderStatistics statistics =
+            zel::StatisticsOfRecentRuns(history, c.last, zel::LoadingEachSnapshot(diagnostics));
         EXPECT_EQ(statistics.runs, c.runs);
         EXPECT_TRUE(statistics.skipped.empty());
         ASSERT_EQ(statistics.values.size(), 1u);
@@ -243,7 +244,8 @@ TEST_F(HistoryStatisticsFolderTest, TakesTheNewestRunsOfTheNewestRecordsShow)
 
     // A snapshot that is gone is named and left out.
     std::filesystem::remove(records[1]->Filename());
-    const zel::FolderStatistics statistics = zel::StatisticsOfRecentRuns(history, 3, zel::LoadingEachSnapshot());
+    const zel::FolderStatistics statistics =
+        zel::StatisticsOfRecentRuns(history, 3, zel::LoadingEachSnapshot(diagnostics));
     EXPECT_EQ(statistics.runs, 2);
     ASSERT_EQ(statistics.skipped.size(), 1u);
     EXPECT_EQ(statistics.skipped[0].recordId, records[1]->ID());

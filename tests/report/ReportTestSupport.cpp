@@ -32,7 +32,7 @@ void ReportTest::SetSetting(const std::string& key, const std::string& name, con
 void ReportTest::LoadEvaluatedExample(zel::SlideShow& show)
 {
     show.Initialize();
-    show.LoadFromFile((kExamples / "cmm/Programs/FL200/FL200.SLD").string());
+    show.LoadFromFile((kExamples / "cmm/Programs/FL200/FL200.SLD").string(), diagnostics);
     show.MoveNext();
     zel::scenario::ScenarioInspectionData data;
     for (const auto& line : zel::scenario::ReadScenarioFile((kExamples / "scenarios/FL200.jsonl").string()))

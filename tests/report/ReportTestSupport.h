@@ -1,11 +1,12 @@
 // What the report tests share: a private folder and settings store with
 // drive C: mapped to the examples, English texts, fixed regional settings,
-// the FL-200 example run evaluated, and shows built in code.
+// collected diagnostics, the FL-200 example run evaluated, and shows built
+// in code.
 #pragma once
 
 #include "document/SlideShow.h"
 #include "history/HistoryErrorSink.h"
-#include "platform/MessageBox.h"
+#include "platform/Diagnostics.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestSupport.h"
 
@@ -27,7 +28,7 @@ protected:
 
     TempDir dir;
     ScopedEnvironment environment;
-    zel::RecordingMessageBox boxes;
+    zel::CollectedDiagnostics diagnostics;  // what the code under test reports
 };
 
 // Folder problems a history reports, ignored: the tests check the outcome.

@@ -28,12 +28,12 @@ protected:
         std::filesystem::create_directories(historyDir);
         std::filesystem::create_directories(reportDir);
         int16_t maximum = 0;
-        ASSERT_TRUE(history.Initialize(errors, historyDir.string(), "Main history", maximum));
+        ASSERT_TRUE(history.Initialize(errors, historyDir.string(), "Main history", maximum, diagnostics));
         show = std::make_unique<zel::SlideShow>();
         BuildShow(*show, 2, 4);
         show->SetName("FL-200: flange?");
-        record = history.HistoryLogs().Append(*show, "Out of tolerance", 3);
-        ASSERT_TRUE(history.SaveToFile());
+        record = history.HistoryLogs().Append(*show, "Out of tolerance", 3, diagnostics);
+        ASSERT_TRUE(history.SaveToFile(diagnostics));
         name = zel::RunReportFileName(show->Name(), record->Timestamp(), record->ID());
     }
 
@@ -66,14 +66,14 @@ protected:
 
 TEST_F(RunReportQueueTest, WritesAPagePerTurnOfTheEventLoopFromItsOwnCopyOfTheRun)
 {
-    zel::RunReportQueue queue;
+    zel::RunReportQueue queue(diagnostics);
     queue.Add(*show, history, *record, reportDir.string());
     EXPECT_TRUE(Reports().empty()) << "written before the run's end was shown";
     // The next run replaces the show before the report is written.
     show.reset();
     EXPECT_GE(RunUntilIdle(queue), 4) << "the summary, two slides and the table, one turn each";
     ASSERT_EQ(Reports(), std::vector<std::filesystem::path>{name + ".pdf"});
-    EXPECT_TRUE(boxes.Requests().empty());
+    EXPECT_TRUE(diagnostics.Items().empty());
 
     // The same run again: a second file beside the first, which stays as it was.
     const std::string first = ReadBytes(reportDir / (name + ".pdf"));
@@ -96,7 +96,7 @@ TEST_F(RunReportQueueTest, WritesAPagePerTurnOfTheEventLoopFromItsOwnCopyOfTheRu
 TEST_F(RunReportQueueTest, AQueueThatGoesFinishesItsReportsFirst)
 {
     {
-        zel::RunReportQueue queue;
+        zel::RunReportQueue queue(diagnostics);
         queue.Add(*show, history, *record, reportDir.string());
         QCoreApplication::processEvents();  // a page or two, not all
         queue.Add(*show, history, *record, reportDir.string());
@@ -114,12 +114,12 @@ TEST_F(RunReportQueueTest, MissingFolderIsShownInTheErrorBoxAndTouchesNothingEls
 {
     const std::string historyFile = ReadBytes(historyDir / "History.log");
     const std::string missing = Path("no reports here").string();
-    zel::RunReportQueue queue;
+    zel::RunReportQueue queue(diagnostics);
     queue.Add(*show, history, *record, missing);
     RunUntilIdle(queue);
-    ASSERT_EQ(boxes.Requests().size(), 1u);
-    EXPECT_EQ(boxes.Requests()[0].title, "Error at RunReport");
-    EXPECT_EQ(boxes.Requests()[0].text, "The report folder " + missing + " does not exist.");
+    ASSERT_EQ(diagnostics.Items().size(), 1u);
+    EXPECT_EQ(diagnostics.Items()[0].title, "Error at RunReport");
+    EXPECT_EQ(diagnostics.Items()[0].text, "The report folder " + missing + " does not exist.");
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_EQ(ReadBytes(historyDir / "History.log"), historyFile);
     EXPECT_TRUE(std::filesystem::exists(record->Filename()));

@@ -3,6 +3,7 @@
 #include "ViewTestSupport.h"
 
 #include "document/SlideShow.h"
+#include "platform/Diagnostics.h"
 #include "platform/RegEntry.h"
 #include "view/IconScale.h"
 #include "support/TestSupport.h"
@@ -41,7 +42,8 @@ protected:
             slide.SetBackColor(0xFFFFFF);
             zeltest::AddValue(zeltest::AddIcon(slide, "HOLE", 300, 300), 3);
         }
-        ASSERT_TRUE(show.SaveToFile(showFile));
+        CollectedDiagnostics diagnostics;
+        ASSERT_TRUE(show.SaveToFile(showFile, diagnostics));
     }
 
     QString Path(const char* name) const { return QString::fromStdString((dir / name).string()); }
