@@ -183,13 +183,18 @@ void BM_EndAveragingFifty(benchmark::State& state)
 }
 
 // An icon pressed with 25 runs of the large show in the history: the trend
-// window opened by a monitor that has read none of them yet (each snapshot
-// loaded once), and opened again on another icon (the snapshots kept).
+// window opened by a monitor that has read none of them yet (cold: each
+// snapshot loaded once), opened again on another icon (reopen: the snapshots
+// kept), and opened first by a monitor whose average of the last 25 runs has
+// read them (after_average: the average's snapshots serve the window).
 void BM_OpenTrendWindow(benchmark::State& state)
 {
-    const bool warm = state.range(0) != 0;
+    enum { kCold, kReopen, kAfterAverage };
+    const auto mode = state.range(0);
     Station& station = TheStation();
     Set("ZelStation", "HistoryMaxParts", "30");
+    if (mode == kAfterAverage)
+        Set("ZelStation", "SampleSize", "25");
     station.Restart();
     for (int i = 0; i < 25; ++i) {
         station.Start();
@@ -198,8 +203,10 @@ void BM_OpenTrendWindow(benchmark::State& state)
     int icon = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!warm) {
+        if (mode != kReopen) {
             station.Restart();
+            if (mode == kAfterAverage)
+                station.monitor->Controller()->ComputeAverage();
             station.Start();
         }
         zel::CommonMonitor& controller = *station.monitor->Controller();
@@ -214,6 +221,7 @@ void BM_OpenTrendWindow(benchmark::State& state)
             window = widget;
     state.counters["window_shown"] = window ? 1 : 0;
     Set("ZelStation", "HistoryMaxParts", "");
+    Set("ZelStation", "SampleSize", "");
     station.Restart();
 }
 
@@ -222,7 +230,7 @@ BENCHMARK(BM_StartToFirstSlidePainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EndFilingTheRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnapshotLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EndAveragingFifty)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_OpenTrendWindow)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenTrendWindow)->ArgName("cold_reopen_afteraverage")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -142,7 +142,7 @@ void CommonMonitor::FollowTrends(MonitorWindow& window)
         return;  // the press on an icon stays without effect
     m_trend = std::make_unique<TrendFollower>(
         window, runs, [this] { return m_currentHistory.get(); },
-        [this] { return std::array{StatusColor(0), StatusColor(1), StatusColor(2), StatusColor(3)}; });
+        [this] { return std::array{StatusColor(0), StatusColor(1), StatusColor(2), StatusColor(3)}; }, m_snapshots);
     AddObserver(*m_trend);
 }
 

@@ -171,6 +171,8 @@ private:
 
     MonitorOwner* m_monitor = nullptr;
     std::vector<MonitorObserver*> m_observers;
+    SnapshotCache m_snapshots;  // of the folder the last average came from; outlives m_trend, which reads it too
+    std::string m_snapshotsFolder;
     std::unique_ptr<MonitorWindow> m_window;
     std::unique_ptr<TrendFollower> m_trend;  // after the window: goes first, with its window
     std::unique_ptr<SlideShow> m_activeShow;
@@ -220,8 +222,6 @@ private:
     bool m_loaded = false;
     DiagnosticBoxes m_boxes;  // what the documents and folders report, shown to the operator
     std::unique_ptr<RunReportQueue> m_reports;  // once the station asks for run reports; reports to m_boxes
-    SnapshotCache m_snapshots;  // of the folder the last average came from
-    std::string m_snapshotsFolder;
     double m_averageFirstTime = 0;
     double m_averageLastTime = 0;
 };

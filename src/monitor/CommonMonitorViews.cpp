@@ -159,7 +159,7 @@ bool CommonMonitor::ComputeAverage()
         std::set<std::string> kept;
         for (const auto& [file, contributions] : used)
             kept.insert(file);
-        m_snapshots.Keep(kept);
+        m_snapshots.Keep(this, kept);
         average->CalculateAverage();
         // On screen, the new average takes the place of the old one: the
         // slide the operator was on (or the first), painted, with its number

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace zel {
 
 SnapshotCache::Identity SnapshotCache::IdentityOf(const std::string& file)
@@ -45,15 +47,31 @@ const SampleContributions& SnapshotCache::Contributions(const std::string& file,
     return *entry.contributions;
 }
 
-void SnapshotCache::Keep(const std::set<std::string>& files)
+void SnapshotCache::Keep(const void* user, const std::set<std::string>& files)
 {
+    m_kept[user] = files;
+    Prune();
+}
+
+void SnapshotCache::Release(const void* user)
+{
+    if (m_kept.erase(user))
+        Prune();
+}
+
+void SnapshotCache::Prune()
+{
+    const auto used = [this](const std::string& file) {
+        return std::any_of(m_kept.begin(), m_kept.end(), [&](const auto& kept) { return kept.second.count(file) > 0; });
+    };
     for (auto it = m_entries.begin(); it != m_entries.end();)
-        it = files.count(it->first) ? std::next(it) : m_entries.erase(it);
+        it = used(it->first) ? std::next(it) : m_entries.erase(it);
 }
 
 void SnapshotCache::Clear()
 {
     m_entries.clear();
+    m_kept.clear();
     m_keys = SampleKeyTable();  // no contribution refers to it any more
 }
 

@@ -18,14 +18,17 @@ constexpr int32_t kResTitle = 30461;  // %0% slide, %1% feature, %2% runs
 
 } // namespace
 
-TrendFollower::TrendFollower(QWidget& owner, int16_t runs, HistorySource history, ColorSource colors)
-    : m_owner(&owner), m_runs(runs), m_history(std::move(history)), m_colors(std::move(colors))
+TrendFollower::TrendFollower(QWidget& owner, int16_t runs, HistorySource history, ColorSource colors,
+                             SnapshotCache& snapshots)
+    : m_owner(&owner), m_runs(runs), m_history(std::move(history)), m_colors(std::move(colors)),
+      m_snapshots(snapshots)
 {
 }
 
 TrendFollower::~TrendFollower()
 {
     delete m_window.data();
+    m_snapshots.Release(this);
 }
 
 frmTrend* TrendFollower::Window() const
@@ -66,7 +69,7 @@ void TrendFollower::RunFiled(const ZELHistoryLog* record, const ZELHistory* hist
 void TrendFollower::MonitorEnding()
 {
     delete m_window.data();
-    m_snapshots.Clear();
+    m_snapshots.Release(this);
     m_matcher.reset();
 }
 
@@ -81,7 +84,7 @@ void TrendFollower::Refresh(const ZELHistory& history)
     std::set<std::string> used;
     for (const auto& record : records)
         used.insert(record->Filename());
-    m_snapshots.Keep(used);
+    m_snapshots.Keep(this, used);
     const QString title = ResText(kResTitle, {m_slideName, m_iconLabel, std::to_string(statistics.Runs())});
     m_window->Show(title, statistics.Results(), m_colors());
 }

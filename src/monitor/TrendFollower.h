@@ -1,8 +1,8 @@
 // Follows a monitor for the trend window: opens it on the icon the operator
 // presses, over the last runs of the monitor's current history folder,
 // brings in the point of every run filed while it is open, and closes it
-// when the monitor ends. The snapshots it reads stay loaded between two
-// refreshes, so a new run loads one file.
+// when the monitor ends. It reads the snapshots through the cache the
+// monitor's average fills, so the runs the average has read load no more.
 #pragma once
 
 #include "monitor/MonitorObserver.h"
@@ -30,8 +30,10 @@ public:
     using HistorySource = std::function<const ZELHistory*()>;
     using ColorSource = std::function<std::array<int32_t, 4>()>;
 
-    // The window opens above `owner` and shows up to `runs` runs.
-    TrendFollower(QWidget& owner, int16_t runs, HistorySource history, ColorSource colors);
+    // The window opens above `owner` and shows up to `runs` runs, read
+    // through `snapshots`, which must outlive the follower.
+    TrendFollower(QWidget& owner, int16_t runs, HistorySource history, ColorSource colors,
+                  SnapshotCache& snapshots);
     ~TrendFollower() override;
     TrendFollower(const TrendFollower&) = delete;
     TrendFollower& operator=(const TrendFollower&) = delete;
@@ -55,7 +57,7 @@ private:
     HistorySource m_history;
     ColorSource m_colors;
     QPointer<frmTrend> m_window;
-    SnapshotCache m_snapshots;
+    SnapshotCache& m_snapshots;
     // What the window follows: the show by name, and the icon's values.
     std::string m_showName;
     std::string m_slideName;
