@@ -55,6 +55,53 @@ ValueMatcher::ValueMatcher(const SlideShow& layout)
     for (const Slide& slide : layout.Slides())
         for (const Icon& icon : slide.Icons())
             Add(slide, icon);
+    RecordShape(layout);
+}
+
+void ValueMatcher::RecordShape(const SlideShow& layout)
+{
+    size_t index = 0;
+    for (const Slide& slide : layout.Slides()) {
+        m_slideShapes.push_back({slide.Name(), slide.Icons().Count()});
+        for (const Icon& icon : slide.Icons()) {
+            m_iconShapes.push_back({icon.IsSequenceNumber(), icon.SequenceNumber(),
+                                    icon.IsSequenceNumber() ? std::string() : icon.FeatureName(), icon.Values().Count()});
+            for (const Value& value : icon.Values()) {
+                const bool measured = IsMeasuredValue(value);
+                m_valueShapes.push_back({value.Row(), value.Column(), measured, measured ? index++ : 0});
+            }
+        }
+    }
+    m_hasShape = true;
+}
+
+bool ValueMatcher::MatchByPosition(const SlideShow& show, std::vector<const Value*>& matched) const
+{
+    if (!m_hasShape || show.Slides().Count() != static_cast<int32_t>(m_slideShapes.size()))
+        return false;
+    auto iconShape = m_iconShapes.begin();
+    auto valueShape = m_valueShapes.begin();
+    auto slideShape = m_slideShapes.begin();
+    for (const Slide& slide : show.Slides()) {
+        if (slide.Name() != slideShape->name || slide.Icons().Count() != slideShape->icons)
+            return false;
+        ++slideShape;
+        for (const Icon& icon : slide.Icons()) {
+            const IconShape& shape = *iconShape++;
+            if (icon.IsSequenceNumber() != shape.isSequenceNumber || icon.Values().Count() != shape.values ||
+                (shape.isSequenceNumber ? icon.SequenceNumber() != shape.sequenceNumber
+                                        : icon.FeatureName() != shape.featureName))
+                return false;
+            for (const Value& value : icon.Values()) {
+                const ValueShape& cell = *valueShape++;
+                if (value.Row() != cell.row || value.Column() != cell.column || IsMeasuredValue(value) != cell.measured)
+                    return false;
+                if (cell.measured)
+                    matched[cell.index] = &value;
+            }
+        }
+    }
+    return true;
 }
 
 ValueMatcher::ValueMatcher(const Slide& slide, const Icon& icon)
@@ -77,6 +124,9 @@ void ValueMatcher::Add(const Slide& slide, const Icon& icon)
 std::vector<const Value*> ValueMatcher::Match(const SlideShow& show) const
 {
     std::vector<const Value*> matched(m_keys.size(), nullptr);
+    if (MatchByPosition(show, matched))
+        return matched;
+    std::fill(matched.begin(), matched.end(), nullptr);
     for (const Slide& slide : show.Slides()) {
         const auto icons = m_index.find(slide.Name());
         if (icons == m_index.end())

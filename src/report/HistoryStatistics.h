@@ -48,6 +48,33 @@ public:
 
 private:
     void Add(const Slide& slide, const Icon& icon);
+    void RecordShape(const SlideShow& layout);
+    // The common case, a run of the very layout: pairs by position, and
+    // false, pairing nothing, when the show is shaped otherwise.
+    bool MatchByPosition(const SlideShow& show, std::vector<const Value*>& matched) const;
+
+    // The layout's slides, icons and values in order, as MatchByPosition
+    // compares them with a run's show.
+    struct SlideShape {
+        std::string name;
+        int32_t icons;
+    };
+    struct IconShape {
+        bool isSequenceNumber;
+        int32_t sequenceNumber;
+        std::string featureName;
+        int32_t values;
+    };
+    struct ValueShape {
+        int16_t row;
+        int16_t column;
+        bool measured;
+        size_t index;  // in m_keys, when measured
+    };
+    std::vector<SlideShape> m_slideShapes;
+    std::vector<IconShape> m_iconShapes;
+    std::vector<ValueShape> m_valueShapes;
+    bool m_hasShape = false;
 
     struct Cell {
         int16_t row;
