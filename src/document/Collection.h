@@ -5,7 +5,7 @@
 // sit side by side in one allocation, which loading a large show needs.
 #pragma once
 
-#include "document/FeatureIndex.h"
+#include "document/BindingClock.h"
 #include "platform/Error.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // picture by a leader line, and owning the values it shows.
 #pragma once
 
-#include "document/FeatureIndex.h"
+#include "document/BindingClock.h"
 #include "document/ValueCollection.h"
 
 #include <cstdint>
