@@ -2,6 +2,7 @@
 
 #include "components/frmAddOn.h"
 
+#include "controls/WindowPtr.h"
 #include "platform/Guards.h"
 #include "platform/modStringRes.h"
 
@@ -17,8 +18,8 @@ bool EditPIFComponent::EditPIF(const std::string& sDir, const std::string& sPIF,
     bool result = false;
     ShowingFailure("EditPIF.EditPIF", [&] {
         SetResourceLanguage(lLanguage);
-        frmAddOn window(m_dialogs);
-        result = window.Display(sDir, sPIF);
+        const WindowPtr<frmAddOn> window = MakeWindow<frmAddOn>(m_dialogs);
+        result = window->Display(sDir, sPIF);
     });
     return result;
 }

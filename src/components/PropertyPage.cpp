@@ -2,20 +2,20 @@
 
 #include "components/frmProperties.h"
 
+#include "controls/WindowPtr.h"
 #include "platform/Guards.h"
 #include "platform/modStringRes.h"
 
 #include <QGuiApplication>
-#include <QPointer>
 
 namespace zel {
 
 namespace {
 
 // The one properties window of the process, shared by every PropertyPage.
-QPointer<frmProperties>& SharedWindow()
+WindowPtr<frmProperties>& SharedWindow()
 {
-    static QPointer<frmProperties> window;
+    static WindowPtr<frmProperties> window;
     return window;
 }
 
@@ -28,7 +28,7 @@ PropertyPage::PropertyPage(std::shared_ptr<StandardDialogs> dialogs)
 
 frmProperties* PropertyPage::OpenWindow()
 {
-    frmProperties* window = SharedWindow();
+    frmProperties* window = SharedWindow().get();
     return window && !window->Unloaded() ? window : nullptr;
 }
 
@@ -38,8 +38,10 @@ void PropertyPage::EditProperties(const std::string& sMonitorKey, const std::str
         SetResourceLanguage(lLanguage);
         frmProperties* window = OpenWindow();
         if (!window) {
-            window = new frmProperties(m_dialogs);  // deletes itself when it unloads
-            SharedWindow() = window;
+            SharedWindow() = MakeWindow<frmProperties>(m_dialogs);
+            window = SharedWindow().get();
+            // Unloaded by OK or Cancel: the window goes, the next call opens a new one.
+            QObject::connect(window, &frmProperties::windowUnloaded, window, [] { SharedWindow().reset(); });
         }
         window->SetDialogs(m_dialogs);
         window->show();

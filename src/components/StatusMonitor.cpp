@@ -68,8 +68,7 @@ bool StatusMonitor::Initialize(const std::string& sMonitorInfVal, std::shared_pt
 
 void StatusMonitor::CreateWindow()
 {
-    m_unloadedWindow.reset();
-    m_window = std::make_unique<frmStatusMonitor>(m_clock);
+    m_window = MakeWindow<frmStatusMonitor>(m_clock);
     m_window->DisplayMonitor(*this, m_monitorKey, m_caption, m_left, m_top);
 }
 
@@ -137,7 +136,8 @@ void StatusMonitor::FormClosing(int16_t nLeft, int16_t nTop, int16_t, int16_t)
         registry.OpenKey(m_layoutKey);
         registry.SetString("Position", std::to_string(nLeft) + "|" + std::to_string(nTop));
     });
-    m_unloadedWindow = std::move(m_window);
+    // Its unload is still running: the window goes once that has returned.
+    m_window.reset();
 }
 
 void StatusMonitor::ProcessEvent(int16_t iEvent, const Variant& vData)
@@ -180,7 +180,6 @@ void StatusMonitor::Terminate()
         IgnoringFailure([this] { m_window->Unload(); });
     }
     m_window.reset();
-    m_unloadedWindow.reset();
     m_context.reset();
     m_coreData.reset();
 }

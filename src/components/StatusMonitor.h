@@ -7,6 +7,8 @@
 
 #include "components/StatusMonitorClock.h"
 
+#include "controls/WindowPtr.h"
+
 #include "document/InspectionData.h"
 #include "hostapi/HostContext.h"
 #include "platform/ComponentRegistry.h"
@@ -79,10 +81,7 @@ private:
     std::shared_ptr<const StatusMonitorClock> m_clock;
     std::shared_ptr<HostContext> m_context;
     std::shared_ptr<InspectionData> m_coreData;
-    std::unique_ptr<frmStatusMonitor> m_window;
-    // A window that has unloaded: its unload may still be running, so it is
-    // destroyed at the next call instead of under its own feet.
-    std::unique_ptr<frmStatusMonitor> m_unloadedWindow;
+    WindowPtr<frmStatusMonitor> m_window;
     std::string m_monitorKey;
     std::string m_machineKey;
     std::string m_caption;

@@ -232,7 +232,7 @@ void frmProperties::Unload()
         return;
     m_unloaded = true;
     hide();
-    deleteLater();
+    emit windowUnloaded();
 }
 
 void frmProperties::reject()

@@ -42,7 +42,7 @@ public:
     // not a number shows the defaults.
     void SetMonitor(const std::string& key);
     const std::string& MonitorKey() const { return m_monitorKey; }
-    // Hidden by OK or Cancel, and deleted when control returns to the event loop.
+    // Hidden by OK or Cancel; its owner then lets it go.
     bool Unloaded() const { return m_unloaded; }
 
     // The controls, named as the window design names them.
@@ -59,6 +59,10 @@ public:
 public slots:
     // Escape and the window system's close: Cancel.
     void reject() override;
+
+signals:
+    // OK or Cancel has unloaded the window.
+    void windowUnloaded();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -93,9 +93,9 @@ void CommonMonitor::Initialize(MonitorOwner& obj, const std::string& sKey, const
         m_currentHistory = m_historyCollection->Item(1);
 
     if (bIsFullScreen)
-        m_window = std::make_unique<frmZELMonitor>();
+        m_window = WindowPtr<MonitorWindow>(std::make_unique<frmZELMonitor>());
     else
-        m_window = std::make_unique<frmMonitor>();
+        m_window = WindowPtr<MonitorWindow>(std::make_unique<frmMonitor>());
     m_window->Connect(*this);
     m_window->Load();
 

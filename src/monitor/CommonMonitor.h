@@ -14,6 +14,7 @@
 #include "monitor/SnapshotCache.h"
 
 #include "document/Evaluation.h"
+#include "controls/WindowPtr.h"
 #include "document/SlideShow.h"
 #include "history/ZELHistoryCollection.h"
 #include "view/SlideView.h"
@@ -173,7 +174,7 @@ private:
     std::vector<MonitorObserver*> m_observers;
     SnapshotCache m_snapshots;  // of the folder the last average came from; outlives m_trend, which reads it too
     std::string m_snapshotsFolder;
-    std::unique_ptr<MonitorWindow> m_window;
+    WindowPtr<MonitorWindow> m_window;
     std::unique_ptr<TrendFollower> m_trend;  // after the window: goes first, with its window
     std::unique_ptr<SlideShow> m_activeShow;
     std::unique_ptr<SlideShow> m_historyShow;

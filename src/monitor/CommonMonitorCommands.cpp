@@ -33,8 +33,8 @@ void CommonMonitor::ButtonClick(const std::string& sKey)
     --m_commandDepth;
     // Terminated meanwhile: the window whose button ran the command goes once
     // its click has returned to the event loop.
-    if (m_terminating && m_commandDepth == 0 && m_window)
-        m_window.release()->deleteLater();
+    if (m_terminating && m_commandDepth == 0)
+        m_window.reset();
 }
 
 void CommonMonitor::RunCommand(const std::string& sKey)
@@ -85,15 +85,15 @@ void CommonMonitor::HistoryCommand()
     if (m_historyFolderWindow || m_historyRecordWindow)
         return;
     // Each window lives for this command only; Terminate may abort it meanwhile.
-    std::unique_ptr<FormHistorys> folderWindow;
-    std::unique_ptr<FormHistory> recordWindow;
+    WindowPtr<FormHistorys> folderWindow;
+    WindowPtr<FormHistory> recordWindow;
     const auto colored = [this](HistoryWindow& window) {
         window.SetColors(m_colorEmpty, m_colorOK, m_colorWarning, m_colorError, kNeutralColor, kWhite);
     };
     const auto pick = [&] {
         bool activeChosen = false;
         if (m_historyCollection) {
-            folderWindow = std::make_unique<FormHistorys>();
+            folderWindow = MakeWindow<FormHistorys>();
             m_historyFolderWindow = folderWindow.get();
             colored(*folderWindow);
             const auto chosen = folderWindow->SelectHistory(m_historyCollection.get());
@@ -110,7 +110,7 @@ void CommonMonitor::HistoryCommand()
         std::shared_ptr<ZELHistoryLog> record;
         if (!activeChosen && m_currentHistory && !m_terminating) {
             QCoreApplication::processEvents();
-            recordWindow = std::make_unique<FormHistory>();
+            recordWindow = MakeWindow<FormHistory>();
             m_historyRecordWindow = recordWindow.get();
             colored(*recordWindow);
             record = recordWindow->SelectLog(m_currentHistory);

@@ -27,13 +27,12 @@ TrendFollower::TrendFollower(QWidget& owner, int16_t runs, HistorySource history
 
 TrendFollower::~TrendFollower()
 {
-    delete m_window.data();
     m_snapshots.Release(this);
 }
 
 frmTrend* TrendFollower::Window() const
 {
-    return m_window.data();
+    return m_window.get();
 }
 
 void TrendFollower::IconPressed(const SlideShow& shown, const Slide& slide, const Icon& icon)
@@ -46,7 +45,7 @@ void TrendFollower::IconPressed(const SlideShow& shown, const Slide& slide, cons
     m_iconLabel = FeatureLabel(icon);
     m_matcher.emplace(slide, icon);
     if (!m_window)
-        m_window = new frmTrend(m_owner.data());  // owned by the monitor's window, deleted with it at the latest
+        m_window = MakeWindow<frmTrend>(m_owner.data());
     Refresh(*history);
 }
 
@@ -68,7 +67,7 @@ void TrendFollower::RunFiled(const ZELHistoryLog* record, const ZELHistory* hist
 
 void TrendFollower::MonitorEnding()
 {
-    delete m_window.data();
+    m_window.reset();
     m_snapshots.Release(this);
     m_matcher.reset();
 }

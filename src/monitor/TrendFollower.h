@@ -7,6 +7,8 @@
 
 #include "monitor/MonitorObserver.h"
 #include "monitor/SnapshotCache.h"
+
+#include "controls/WindowPtr.h"
 #include "report/HistoryStatistics.h"
 
 #include <QPointer>
@@ -56,7 +58,7 @@ private:
     int16_t m_runs;
     HistorySource m_history;
     ColorSource m_colors;
-    QPointer<frmTrend> m_window;
+    WindowPtr<frmTrend> m_window;  // a child of the owner: gone with it at the latest
     SnapshotCache& m_snapshots;
     // What the window follows: the show by name, and the icon's values.
     std::string m_showName;
