@@ -13,6 +13,7 @@
 #include "platform/TextUtil.h"
 #include "platform/modStringRes.h"
 #include "platform/modUtilities.h"
+#include "view/StatusColors.h"
 
 #include <algorithm>
 #include <cctype>
@@ -61,10 +62,7 @@ bool Monitor::Initialize(const std::string& sMonitorInfVal, std::shared_ptr<Host
         registry.OpenKey(m_monitorKey);
         const std::string name = registry.GetString("Name");
         const bool fullScreen = registry.GetBoolean("FullScreen");
-        const int32_t okColor = GetLongField(registry.GetString("OKColor"), 0, 65280);
-        const int32_t emptyColor = GetLongField(registry.GetString("EmptyColor"), 0, 16776960);
-        const int32_t warningColor = GetLongField(registry.GetString("WarningColor"), 0, 65535);
-        const int32_t errorColor = GetLongField(registry.GetString("ErrorColor"), 0, 255);
+        const StatusColors colors = ReadStatusColors(registry);
 
         m_layoutKey = m_context->UserKey() + "\\Layout\\ZELMonitor";
         registry.CreateKey(m_layoutKey);
@@ -78,10 +76,10 @@ bool Monitor::Initialize(const std::string& sMonitorInfVal, std::shared_ptr<Host
         m_controller = std::make_shared<CommonMonitor>();
         m_controller->Initialize(*this, m_monitorKey, name, historyDirectory, historyTitle, sampleSize, m_left,
                                  m_top, m_width, m_height, fullScreen);
-        m_controller->Settings(name, okColor, emptyColor, warningColor, errorColor);
+        m_controller->Settings(name, colors.ok, colors.empty, colors.warning, colors.error);
         if (SlideView* view = m_controller->View())
             view->SetIconScale(IconScale::FromStation());
-        StartPublishing(okColor, emptyColor, warningColor, errorColor);
+        StartPublishing(colors);
         m_context->MonitorRegisterEvents(m_monitorKey,
                                          {HostCode(MonitorEvent::Report), HostCode(MonitorEvent::Program)});
         if (m_visible)
@@ -96,11 +94,10 @@ bool Monitor::Initialize(const std::string& sMonitorInfVal, std::shared_ptr<Host
     return false;
 }
 
-void Monitor::StartPublishing(int32_t okColor, int32_t emptyColor, int32_t warningColor, int32_t errorColor)
+void Monitor::StartPublishing(const StatusColors& colors)
 {
     try {
-        m_publisher = MonitorPublisher::FromSettings(*m_controller, m_monitorKey,
-                                                     {emptyColor, okColor, warningColor, errorColor});
+        m_publisher = MonitorPublisher::FromSettings(*m_controller, m_monitorKey, colors);
     } catch (const Error& error) {
         SignalError(error.Number(), error.Source(), error.Description());
     }

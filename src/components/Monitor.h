@@ -19,6 +19,7 @@ namespace zel {
 
 class CommonMonitor;
 class MonitorPublisher;
+struct StatusColors;
 
 inline constexpr const char* kMonitorProgId = "ZELMonitor.Monitor";
 
@@ -67,7 +68,7 @@ private:
     void PostDisplayState(int16_t code);
     // Publishes the monitor when the station names a broker; settings that
     // cannot be used are told as event 9 and the monitor goes on without.
-    void StartPublishing(int32_t okColor, int32_t emptyColor, int32_t warningColor, int32_t errorColor);
+    void StartPublishing(const StatusColors& colors);
     // The controller; error 91 from `source` before Initialize and after
     // Terminate, when there is none.
     CommonMonitor& Controlling(const char* source) const;

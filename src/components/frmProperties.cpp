@@ -12,6 +12,7 @@
 #include "platform/RegEntry.h"
 #include "platform/modStringRes.h"
 #include "platform/modUtilities.h"
+#include "view/StatusColors.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -28,17 +29,8 @@ namespace {
 // A fixed dialog frame without a control box, not in the taskbar.
 constexpr Qt::WindowFlags kWindowFlags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
-// The stored status colours, in swatch order, with their defaults.
-struct StoredColor {
-    const char* valueName;
-    int32_t defaultColor;
-};
-constexpr std::array<StoredColor, 4> kColors{{
-    {"EmptyColor", 0xFFFF00},
-    {"OKColor", 0x00FF00},
-    {"WarningColor", 0x00FFFF},
-    {"ErrorColor", 0x0000FF},
-}};
+// The swatches follow the rows of the colour settings.
+constexpr const std::array<StatusColorSetting, 4>& kColors = kStatusColorSettings;
 constexpr const char* kFullScreen = "FullScreen";
 
 // Resource strings of the window.
@@ -178,8 +170,9 @@ void frmProperties::SetMonitor(const std::string& key)
     RegEntry registry;
     IgnoringFailure([&] { registry.OpenKey(key); });
     chkMode->setChecked(registry.GetBoolean(kFullScreen));
+    const StatusColors colors = ReadStatusColors(registry);
     for (size_t i = 0; i < kColors.size(); ++i)
-        picColor[i]->SetBackColor(GetLongField(registry.GetString(kColors[i].valueName), 0, kColors[i].defaultColor));
+        picColor[i]->SetBackColor(colors.*kColors[i].color);
 }
 
 void frmProperties::ChangeColor(size_t index)
@@ -207,8 +200,11 @@ void frmProperties::Save()
     attempt([&] { registry.OpenKey(m_monitorKey); });
     if (!failure) {
         attempt([&] { registry.SetBoolean(kFullScreen, chkMode->isChecked()); });
+        StatusColors colors;
         for (size_t i = 0; i < kColors.size(); ++i)
-            attempt([&] { registry.SetString(kColors[i].valueName, std::to_string(picColor[i]->BackColor())); });
+            colors.*kColors[i].color = picColor[i]->BackColor();
+        for (const StatusColorSetting& setting : kColors)
+            attempt([&] { setting.Write(registry, colors); });
     }
 
     // The host hears of every OK: whatever was stored is what it should read.

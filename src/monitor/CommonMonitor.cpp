@@ -72,10 +72,7 @@ void CommonMonitor::Initialize(MonitorOwner& obj, const std::string& sKey, const
     m_sampleSize = nSize;
     m_terminating = false;
 
-    m_colorEmpty = SlideView::kDefaultColorEmpty;
-    m_colorOK = SlideView::kDefaultColorOK;
-    m_colorWarning = SlideView::kDefaultColorWarning;
-    m_colorError = SlideView::kDefaultColorError;
+    m_colors = StatusColors();
 
     BuildPlaceholderShow();
 
@@ -159,15 +156,9 @@ void CommonMonitor::Settings(const std::string& sName, int32_t lOK, int32_t lEmp
                              int32_t lError)
 {
     m_name = sName;
-    m_colorOK = lOK;
-    m_colorEmpty = lEmpty;
-    m_colorWarning = lWarning;
-    m_colorError = lError;
+    m_colors = {lEmpty, lOK, lWarning, lError};
     if (m_slideView) {
-        m_slideView->SetColorOK(lOK);
-        m_slideView->SetColorEmpty(lEmpty);
-        m_slideView->SetColorWarning(lWarning);
-        m_slideView->SetColorError(lError);
+        m_slideView->SetColors(m_colors);
         m_slideView->ForceRepaint();
     }
     if (m_window && !m_window->FullScreen())
@@ -340,8 +331,7 @@ void CommonMonitor::ReportFiledRun(const ZELHistoryLog& record)
             return;
         if (!m_reports)
             m_reports = std::make_unique<RunReportQueue>(m_boxes);
-        m_reports->Add(*m_activeShow, *m_currentHistory, record, directory,
-                       {m_colorEmpty, m_colorOK, m_colorWarning, m_colorError});
+        m_reports->Add(*m_activeShow, *m_currentHistory, record, directory, m_colors);
     });
 }
 
@@ -482,13 +472,7 @@ SlideShow* CommonMonitor::ShownDocument() const
 
 int32_t CommonMonitor::StatusColor(int16_t status) const
 {
-    switch (status) {
-    case 0: return m_colorEmpty;
-    case 1: return m_colorOK;
-    case 2: return m_colorWarning;
-    case 3: return m_colorError;
-    default: return kNeutralColor;
-    }
+    return status >= 0 && status <= 3 ? m_colors.ForStatus(status) : kNeutralColor;
 }
 
 bool CommonMonitor::FindSiblingMonitor(const std::string& sProgId, bool bPost)

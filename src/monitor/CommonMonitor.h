@@ -13,11 +13,12 @@
 #include "monitor/SiblingMonitors.h"
 #include "monitor/SnapshotCache.h"
 
-#include "document/Evaluation.h"
 #include "controls/WindowPtr.h"
+#include "document/Evaluation.h"
 #include "document/SlideShow.h"
 #include "history/ZELHistoryCollection.h"
 #include "view/SlideView.h"
+#include "view/StatusColors.h"
 
 #include <QPointer>
 
@@ -203,10 +204,7 @@ private:
     int16_t m_height = 0;
     bool m_fullScreen = false;
 
-    int32_t m_colorOK = SlideView::kDefaultColorOK;
-    int32_t m_colorEmpty = SlideView::kDefaultColorEmpty;
-    int32_t m_colorWarning = SlideView::kDefaultColorWarning;
-    int32_t m_colorError = SlideView::kDefaultColorError;
+    StatusColors m_colors;
 
     bool m_activeView = true;
     bool m_averageView = false;

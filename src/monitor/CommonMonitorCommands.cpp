@@ -88,7 +88,7 @@ void CommonMonitor::HistoryCommand()
     WindowPtr<FormHistorys> folderWindow;
     WindowPtr<FormHistory> recordWindow;
     const auto colored = [this](HistoryWindow& window) {
-        window.SetColors(m_colorEmpty, m_colorOK, m_colorWarning, m_colorError, kNeutralColor, kWhite);
+        window.SetColors(m_colors.empty, m_colors.ok, m_colors.warning, m_colors.error, kNeutralColor, kWhite);
     };
     const auto pick = [&] {
         bool activeChosen = false;

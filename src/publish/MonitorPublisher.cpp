@@ -57,10 +57,7 @@ MonitorPublisher::MonitorPublisher(CommonMonitor& monitor, const PublishSettings
     });
 
     SlideView& view = m_renderer.View();
-    view.SetColorEmpty(m_options.colors.empty);
-    view.SetColorOK(m_options.colors.ok);
-    view.SetColorWarning(m_options.colors.warning);
-    view.SetColorError(m_options.colors.error);
+    view.SetColors(m_options.colors);
     view.SetIconScale(IconScale::FromStation());
     view.SetDisplay(StationStatusDisplay());
 

@@ -128,11 +128,6 @@ PaperSize DefaultPaperSize()
     return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? PaperSize::Letter : PaperSize::A4;
 }
 
-int32_t StatusColors::ForStatus(int16_t status) const
-{
-    return std::array{empty, ok, warning, error}[static_cast<size_t>(ReportedStatus(status))];
-}
-
 RunFacts RecordedRun(const ZELHistory& folder, const ZELHistoryLog& record)
 {
     RunFacts run;

@@ -7,7 +7,8 @@
 #pragma once
 
 #include "report/HistoryStatistics.h"
-#include "view/SlideView.h"
+#include "view/StatusColors.h"
+#include "view/StatusDisplay.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,17 +25,6 @@ enum class PaperSize { A4, Letter };
 
 // Letter where the user's locale measures in US units, else A4.
 PaperSize DefaultPaperSize();
-
-// The status colours the slides and the report use (red in the low byte).
-struct StatusColors {
-    int32_t empty = SlideView::kDefaultColorEmpty;
-    int32_t ok = SlideView::kDefaultColorOK;
-    int32_t warning = SlideView::kDefaultColorWarning;
-    int32_t error = SlideView::kDefaultColorError;
-
-    // 1 OK, 2 warning, 3 error, anything else empty.
-    int32_t ForStatus(int16_t status) const;
-};
 
 // What the report tells about the run besides the show itself.
 struct RunFacts {

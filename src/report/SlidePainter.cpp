@@ -34,10 +34,7 @@ SlidePainter::SlidePainter(QSizeF paperInches, const StatusColors& colors, const
                          static_cast<int>(std::floor(paperInches.height() * host.logicalDpiY())));
     host.resize(m_hostPixels);
     SlideView& view = m_area.View();
-    view.SetColorEmpty(colors.empty);
-    view.SetColorOK(colors.ok);
-    view.SetColorWarning(colors.warning);
-    view.SetColorError(colors.error);
+    view.SetColors(colors);
     view.SetDisplay(display);
 }
 

@@ -40,10 +40,7 @@ void SlideView::Initialize(SlideViewOwner& owner, PictureBox& host, const ImageL
     m_host = &host;
     m_symbols = symbols;
     m_types = types;
-    m_colorEmpty = kDefaultColorEmpty;
-    m_colorOK = kDefaultColorOK;
-    m_colorWarning = kDefaultColorWarning;
-    m_colorError = kDefaultColorError;
+    m_colors = StatusColors();
     m_locked = false;
     m_iconScale = {};
     m_iconFactor = 1;
@@ -307,20 +304,6 @@ void SlideView::HostRefresh()
 {
     if (m_host)
         m_host->Refresh();
-}
-
-int32_t SlideView::StatusColor(int16_t status) const
-{
-    switch (status) {
-    case 1:
-        return m_colorOK;
-    case 2:
-        return m_colorWarning;
-    case 3:
-        return m_colorError;
-    default:
-        return m_colorEmpty;
-    }
 }
 
 void SlideView::DrawTagLine(QPainter& host, const IconView& view, int32_t x, int32_t y, int16_t bend,

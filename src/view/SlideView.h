@@ -12,6 +12,7 @@
 #include "view/IconViewCollection.h"
 #include "view/ImageList.h"
 #include "view/SlideGeometry.h"
+#include "view/StatusColors.h"
 #include "view/StatusDisplay.h"
 
 #include <QPointer>
@@ -31,11 +32,11 @@ class SlideViewOwner;
 
 class SlideView {
 public:
-    // Status colours (red in the low byte) and their defaults.
-    static constexpr int32_t kDefaultColorEmpty = 0xFFFF00;    // cyan
-    static constexpr int32_t kDefaultColorOK = 0x00FF00;       // green
-    static constexpr int32_t kDefaultColorWarning = 0x00FFFF;  // yellow
-    static constexpr int32_t kDefaultColorError = 0x0000FF;    // red
+    // The default status colours, as the monitor settings give them.
+    static constexpr int32_t kDefaultColorEmpty = StatusColors().empty;
+    static constexpr int32_t kDefaultColorOK = StatusColors().ok;
+    static constexpr int32_t kDefaultColorWarning = StatusColors().warning;
+    static constexpr int32_t kDefaultColorError = StatusColors().error;
 
     SlideView();
     ~SlideView();
@@ -73,16 +74,19 @@ public:
     void ForceRepaint();
     void HostRefresh();
 
-    int32_t ColorEmpty() const { return m_colorEmpty; }
-    void SetColorEmpty(int32_t color) { m_colorEmpty = color; }
-    int32_t ColorOK() const { return m_colorOK; }
-    void SetColorOK(int32_t color) { m_colorOK = color; }
-    int32_t ColorWarning() const { return m_colorWarning; }
-    void SetColorWarning(int32_t color) { m_colorWarning = color; }
-    int32_t ColorError() const { return m_colorError; }
-    void SetColorError(int32_t color) { m_colorError = color; }
+    int32_t ColorEmpty() const { return m_colors.empty; }
+    void SetColorEmpty(int32_t color) { m_colors.empty = color; }
+    int32_t ColorOK() const { return m_colors.ok; }
+    void SetColorOK(int32_t color) { m_colors.ok = color; }
+    int32_t ColorWarning() const { return m_colors.warning; }
+    void SetColorWarning(int32_t color) { m_colors.warning = color; }
+    int32_t ColorError() const { return m_colors.error; }
+    void SetColorError(int32_t color) { m_colors.error = color; }
+    const StatusColors& Colors() const { return m_colors; }
+    // All four at once; repaint with ForceRepaint.
+    void SetColors(const StatusColors& colors) { m_colors = colors; }
     // The colour of a tolerance status: 1 OK, 2 warning, 3 error, anything else empty.
-    int32_t StatusColor(int16_t status) const;
+    int32_t StatusColor(int16_t status) const { return m_colors.ForStatus(status); }
 
     // Status marks and tolerance bars in the value lines; set before the
     // slide is shown, as they change the icons' widths.
@@ -161,10 +165,7 @@ private:
     std::shared_ptr<Metafile> m_metafile;
     std::shared_ptr<Bitmap> m_bitmap;
     const Slide* m_slide = nullptr;
-    int32_t m_colorOK = kDefaultColorOK;
-    int32_t m_colorWarning = kDefaultColorWarning;
-    int32_t m_colorError = kDefaultColorError;
-    int32_t m_colorEmpty = kDefaultColorEmpty;
+    StatusColors m_colors;
     zel::IconScale m_iconScale;
     double m_iconFactor = 1;
     StatusDisplay m_display;
