@@ -6,6 +6,7 @@
 #pragma once
 
 #include "components/StatusMonitorClock.h"
+#include "components/StatusWindowOwner.h"
 
 #include "controls/WindowPtr.h"
 
@@ -24,7 +25,7 @@ class frmStatusMonitor;
 
 inline constexpr const char* kStatusMonitorProgId = "ZELMonitor.StatusMonitor";
 
-class StatusMonitor : public Component {
+class StatusMonitor : public Component, private StatusWindowOwner {
 public:
     // The clock the window's timer reads; the system clock unless a test or
     // a scenario hands its own.
@@ -46,10 +47,10 @@ public:
     void SaveVisibleFlag(bool b);
     // The window unloads: stores left and top as Position and forgets the
     // window. Nothing without a window; errors are ignored.
-    void FormClosing(int16_t nLeft, int16_t nTop, int16_t nWidth, int16_t nHeight);
+    void FormClosing(int16_t nLeft, int16_t nTop, int16_t nWidth, int16_t nHeight) override;
     // Hides the window, posts event 8 [3, key] and, when asked, stores
     // Visible "0". Nothing without a window; raises when posting fails.
-    void HideDisplay(bool bSaveVisible);
+    void HideDisplay(bool bSaveVisible) override;
     HostContext* Context() const { return m_context.get(); }
 
     // Event 2: program start [0, _, settings file], end [1], abort [2]; other
@@ -63,8 +64,8 @@ public:
 
     // The host's CommandPostPriority "%&C" and AgentAbort; a failing host
     // call reaches the caller.
-    void ClearErrors();
-    void AbortPart();
+    void ClearErrors() override;
+    void AbortPart() override;
 
     // The loaded window; null before Initialize and once it has unloaded.
     frmStatusMonitor* Window() const { return m_window.get(); }

@@ -1,7 +1,5 @@
 #include "components/frmStatusMonitor.h"
 
-#include "components/StatusMonitor.h"
-
 #include "controls/CommandButton.h"
 #include "controls/FormUtilities.h"
 #include "controls/Label.h"
@@ -229,7 +227,7 @@ void frmStatusMonitor::WireEvents()
     connect(Timer1, &QTimer::timeout, this, [this] { ShowingFailure("Timer1", [this] { Timer1Tick(); }); });
 }
 
-void frmStatusMonitor::DisplayMonitor(StatusMonitor& monitor, const std::string& key, const std::string& caption,
+void frmStatusMonitor::DisplayMonitor(StatusWindowOwner& monitor, const std::string& key, const std::string& caption,
                                       int16_t left, int16_t top)
 {
     m_monitor = &monitor;
@@ -382,7 +380,7 @@ void frmStatusMonitor::Unload()
         return;
     m_unloaded = true;
     Timer1->stop();
-    if (StatusMonitor* monitor = m_monitor) {
+    if (StatusWindowOwner* monitor = m_monitor) {
         const TwipsRect rect = WindowRectTwips(*this);
         IgnoringFailure([&] {
             monitor->FormClosing(ToInt16(rect.left), ToInt16(rect.top), ToInt16(rect.width), ToInt16(rect.height));

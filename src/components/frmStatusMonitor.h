@@ -1,10 +1,12 @@
 // The status window: the machine status, the part program's name, its start
 // time and the time elapsed since, with buttons to abort the part, clear the
 // machine's errors and open the help. Sized by the screen metrics; the close
-// box only hides it. Every event goes to the StatusMonitor that loaded it.
+// box only hides it. Every event goes to the owner that loaded it
+// (StatusWindowOwner).
 #pragma once
 
 #include "components/StatusMonitorClock.h"
+#include "components/StatusWindowOwner.h"
 
 #include "controls/Control.h"
 
@@ -22,7 +24,6 @@ class CommandButton;
 class Label;
 class PictureBox;
 class ScreenRes;
-class StatusMonitor;
 
 class frmStatusMonitor : public QWidget {
     Q_OBJECT
@@ -38,7 +39,7 @@ public:
 
     // Loads the window for the monitor, hidden: texts, caption, position
     // (left, top in twips), control sizes by the screen and the label layout.
-    void DisplayMonitor(StatusMonitor& monitor, const std::string& key, const std::string& caption, int16_t left,
+    void DisplayMonitor(StatusWindowOwner& monitor, const std::string& key, const std::string& caption, int16_t left,
                         int16_t top);
     // A part program started: its name from [Part] Name of the settings
     // file (empty when missing), the start time, the running texts.
@@ -92,7 +93,7 @@ private:
     void ShowHelp();
 
     std::shared_ptr<const StatusMonitorClock> m_clock;
-    StatusMonitor* m_monitor = nullptr;
+    StatusWindowOwner* m_monitor = nullptr;
     std::unique_ptr<ScreenRes> m_screenRes;
     std::string m_key;
     std::string m_caption;

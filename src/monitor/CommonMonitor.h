@@ -9,6 +9,7 @@
 #include "monitor/DisplayPrinter.h"
 #include "monitor/HistoryWindows.h"
 #include "monitor/MonitorObserver.h"
+#include "monitor/MonitorWindowOwner.h"
 #include "monitor/ScreenRes.h"
 #include "monitor/SiblingMonitors.h"
 #include "monitor/SnapshotCache.h"
@@ -42,8 +43,9 @@ class ZELHistory;
 class ZELHistoryLog;
 
 // Shared ownership keeps the controller alive while a command that opened a
-// modal window runs, even if the monitor terminates meanwhile.
-class CommonMonitor : public std::enable_shared_from_this<CommonMonitor> {
+// modal window runs, even if the monitor terminates meanwhile. Its window
+// knows it only as the window's MonitorWindowOwner.
+class CommonMonitor : public std::enable_shared_from_this<CommonMonitor>, private MonitorWindowOwner {
 public:
     // Colours the controller uses besides the status colours.
     static constexpr int32_t kNeutralColor = 196 + 196 * 256 + 196 * 65536;
@@ -52,7 +54,7 @@ public:
     static constexpr int16_t kNoAverage = 4;
 
     CommonMonitor();
-    ~CommonMonitor();
+    ~CommonMonitor() override;
     CommonMonitor(const CommonMonitor&) = delete;
     CommonMonitor& operator=(const CommonMonitor&) = delete;
 
@@ -69,7 +71,7 @@ public:
     // Brings the window to the front without keeping it on top.
     void ShowDisplay();
     // The user closed the window: the monitor hides it. False without a monitor.
-    bool HideMonitor();
+    bool HideMonitor() override;
 
     // The run lifecycle. ShowStart reports a failing step in the error box and
     // goes on without slides; the others let errors reach the caller.
@@ -86,26 +88,26 @@ public:
     void RemoveObserver(MonitorObserver& observer);
 
     // Window events and layout (twips).
-    void FormLoad();
-    void FormResize();
-    void FormUnload();
-    void MainResize();
-    void TitleResize();
-    void ActiveResize();
-    void ToolbarResize();
+    void FormLoad() override;
+    void FormResize() override;
+    void FormUnload() override;
+    void MainResize() override;
+    void TitleResize() override;
+    void ActiveResize() override;
+    void ToolbarResize() override;
     void SetButtons();
     void SetLabels();
-    void TitlePaint(QPainter& painter);
-    void ActivePaint(QPainter& painter);
-    void TitleClick();
-    PictureBox* CreateIcon();
+    void TitlePaint(QPainter& painter) override;
+    void ActivePaint(QPainter& painter) override;
+    void TitleClick() override;
+    PictureBox* CreateIcon() override;
     // The operator pressed an icon of the slide on screen.
-    void IconPressed(const Icon& icon);
+    void IconPressed(const Icon& icon) override;
     SlideView* View() { return m_slideView.get(); }
 
     // Toolbar commands by name ("Previous", "Next", "Jump", "Menu", ...); any
     // error ends the command silently.
-    void ButtonClick(const std::string& sKey);
+    void ButtonClick(const std::string& sKey) override;
     // Puts the shown document's slide on screen and sets the navigation buttons.
     void DisplaySlide();
     // Finds the sibling monitor with the ProgID; with bPost asks it to show itself.
@@ -117,7 +119,7 @@ public:
     FormHistory* HistoryRecordWindow() const { return m_historyRecordWindow; }
 
     // View modes and the header.
-    void ViewActive();
+    void ViewActive() override;
     void ViewHistoryLog(const std::shared_ptr<ZELHistoryLog>& record);
     void EnterAverageView();
     void AverageCommand();

@@ -1,7 +1,5 @@
 #include "monitor/MonitorWindow.h"
 
-#include "monitor/CommonMonitor.h"
-
 #include "controls/CommandButton.h"
 #include "controls/Control.h"
 #include "controls/FormUtilities.h"
@@ -129,50 +127,6 @@ void MonitorWindow::WireEvents()
     for (Label* label : {lblActiveTitle, lblActiveStatus})
         connect(label, &Label::Click, this, viewActive);
 
-    // The slide area and its icon windows go to the slide view, when there is one.
-    connect(picSlideView, &PictureBox::Paint, this, [this](QPainter& painter) {
-        Guarded("SlideViewPaint", [&] {
-            if (SlideView* view = m_controller->View())
-                view->HostPaint(painter);
-        });
-    });
-    connect(picSlideView, &PictureBox::Resized, this, [this] {
-        Guarded("SlideViewResize", [this] {
-            if (SlideView* view = m_controller->View())
-                view->HostResize();
-        });
-    });
-    connect(picSlideView, &PictureBox::MouseDown, this, [this](int16_t button, int16_t shift, double x, double y) {
-        Guarded("SlideViewMouseDown", [&] {
-            if (SlideView* view = m_controller->View())
-                view->HostMouseDown(button, shift, RoundHalfEven(x), RoundHalfEven(y));
-        });
-    });
-    connect(picSlideView, &PictureBox::MouseMove, this, [this](int16_t button, int16_t shift, double x, double y) {
-        Guarded("SlideViewMouseMove", [&] {
-            if (SlideView* view = m_controller->View())
-                view->HostMouseMove(button, shift, RoundHalfEven(x), RoundHalfEven(y));
-        });
-    });
-    connect(picIconView, &PictureBoxArray::Paint, this, [this](int16_t index, QPainter& painter) {
-        Guarded("IconViewPaint", [&] {
-            if (SlideView* view = m_controller->View())
-                view->ViewPaint(index, painter);
-        });
-    });
-    using IconMouse = void (SlideView::*)(int16_t, int16_t, int16_t, int32_t, int32_t);
-    const auto iconMouse = [this](IconMouse member) {
-        return [this, member](int16_t index, int16_t button, int16_t shift, double x, double y) {
-            Guarded("IconViewMouse", [&] {
-                if (SlideView* view = m_controller->View())
-                    (view->*member)(index, button, shift, RoundHalfEven(x), RoundHalfEven(y));
-            });
-        };
-    };
-    connect(picIconView, &PictureBoxArray::MouseDown, this, iconMouse(&SlideView::ViewMouseDown));
-    connect(picIconView, &PictureBoxArray::MouseMove, this, iconMouse(&SlideView::ViewMouseMove));
-    connect(picIconView, &PictureBoxArray::MouseUp, this, iconMouse(&SlideView::ViewMouseUp));
-
     const std::pair<CommandButton*, const char*> commands[] = {
         {cmdPrevious, "Previous"}, {cmdNext, "Next"},     {cmdJump, "Jump"},
         {cmdHistory, "History"},   {cmdMenu, "Menu"},     {cmdPrompt, "Prompt"},
@@ -203,7 +157,7 @@ void MonitorWindow::keyPressEvent(QKeyEvent* event)
         button->click();
 }
 
-void MonitorWindow::Connect(CommonMonitor& controller)
+void MonitorWindow::Connect(MonitorWindowOwner& controller)
 {
     m_controller = &controller;
 }

@@ -1,14 +1,15 @@
 // The monitor window's controls and event wiring, shared by the framed
 // frmMonitor and the full-screen frmZELMonitor. Every control is a widget
 // named as the window design names it; every event goes to the connected
-// CommonMonitor, which lays the controls out and acts. The window itself
-// decides nothing.
+// owner (MonitorWindowOwner), which lays the controls out and acts; the
+// slide area's go to the slide view on it. The window itself decides nothing.
 #pragma once
+
+#include "monitor/MonitorWindowOwner.h"
 
 #include "view/ImageList.h"
 #include "view/SlideViewOwner.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -19,7 +20,6 @@
 namespace zel {
 
 class CommandButton;
-class CommonMonitor;
 class Label;
 class LineControl;
 class PictureBox;
@@ -35,14 +35,13 @@ public:
     ~MonitorWindow() override;
 
     // Stores the controller; called once, before the window loads.
-    void Connect(CommonMonitor& controller);
+    void Connect(MonitorWindowOwner& controller);
     // Loads the window on its first use: the font adjustment, then FormLoad.
     void Load();
     bool Loaded() const { return m_loaded; }
     // Unloads: FormUnload, then the window drops its controller. The widget
     // itself is deleted by its owner.
     void Unload();
-    CommonMonitor* Controller() const { return m_controller; }
 
     // The controller's CreateIcon: a new icon window, or nullptr when all are in use.
     PictureBox* CreateIcon() override;
@@ -112,7 +111,7 @@ private:
     void AlignToolbar();
     void Guarded(const char* what, const std::function<void()>& action);
 
-    CommonMonitor* m_controller = nullptr;
+    MonitorWindowOwner* m_controller = nullptr;
     bool m_loaded = false;
     bool m_unloaded = false;
 };

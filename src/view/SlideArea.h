@@ -1,6 +1,6 @@
 // A monitor window's slide area on its own: the host picture box, the
 // control array of icon windows the slide view asks for, and a SlideView
-// with every host and icon event wired to it. The command-line renderer,
+// that follows their events. The command-line renderer,
 // the tests and the benchmarks draw slides through it exactly as a monitor
 // window does.
 #pragma once

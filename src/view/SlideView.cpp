@@ -5,27 +5,15 @@
 #include "graphics/GraphicsComponents.h"
 #include "graphics/Metafile.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/Guards.h"
 #include "controls/OleColor.h"
 #include "controls/PictureBox.h"
+#include "controls/Twips.h"
 #include "view/SlideViewOwner.h"
 
 #include <QPainter>
 
 namespace zel {
-
-namespace {
-
-// Painting goes on step by step: a step that fails leaves the others their chance.
-template <class Step>
-void IgnoringFailure(Step&& step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
-} // namespace
 
 SlideView::SlideView() = default;
 
@@ -46,6 +34,7 @@ void SlideView::Initialize(SlideViewOwner& owner, PictureBox& host, const ImageL
     m_iconFactor = 1;
     m_views.Initialize(*this);
     SizePicture();
+    ConnectHost(host);
 }
 
 void SlideView::Terminate()
@@ -55,10 +44,62 @@ void SlideView::Terminate()
     m_bitmap.reset();
     RemoveViews();
     m_views.Terminate();
+    Disconnect(m_hostConnections);
+}
+
+void SlideView::ConnectHost(PictureBox& host)
+{
+    Disconnect(m_hostConnections);
+    m_hostConnections = {
+        QObject::connect(&host, &PictureBox::Paint, &host,
+                         [this](QPainter& painter) { ShowingFailure("SlideViewPaint", [&] { HostPaint(painter); }); }),
+        QObject::connect(&host, &PictureBox::Resized, &host,
+                         [this] { ShowingFailure("SlideViewResize", [this] { HostResize(); }); }),
+        QObject::connect(&host, &PictureBox::MouseDown, &host,
+                         [this](int16_t button, int16_t shift, double x, double y) {
+                             ShowingFailure("SlideViewMouseDown", [&] {
+                                 HostMouseDown(button, shift, RoundHalfEven(x), RoundHalfEven(y));
+                             });
+                         }),
+        QObject::connect(&host, &PictureBox::MouseMove, &host,
+                         [this](int16_t button, int16_t shift, double x, double y) {
+                             ShowingFailure("SlideViewMouseMove", [&] {
+                                 HostMouseMove(button, shift, RoundHalfEven(x), RoundHalfEven(y));
+                             });
+                         }),
+    };
+}
+
+void SlideView::ConnectIconWindow(PictureBox& window)
+{
+    // By the window's control index, as the view finds its icon views.
+    PictureBox* const box = &window;
+    m_iconConnections.push_back(QObject::connect(box, &PictureBox::Paint, box, [this, box](QPainter& painter) {
+        ShowingFailure("IconViewPaint", [&] { ViewPaint(box->Index(), painter); });
+    }));
+    using IconMouse = void (SlideView::*)(int16_t, int16_t, int16_t, int32_t, int32_t);
+    const auto mouse = [this, box](IconMouse member) {
+        return [this, box, member](int16_t button, int16_t shift, double x, double y) {
+            ShowingFailure("IconViewMouse", [&] {
+                (this->*member)(box->Index(), button, shift, RoundHalfEven(x), RoundHalfEven(y));
+            });
+        };
+    };
+    m_iconConnections.push_back(QObject::connect(box, &PictureBox::MouseDown, box, mouse(&SlideView::ViewMouseDown)));
+    m_iconConnections.push_back(QObject::connect(box, &PictureBox::MouseMove, box, mouse(&SlideView::ViewMouseMove)));
+    m_iconConnections.push_back(QObject::connect(box, &PictureBox::MouseUp, box, mouse(&SlideView::ViewMouseUp)));
+}
+
+void SlideView::Disconnect(std::vector<QMetaObject::Connection>& connections)
+{
+    for (const QMetaObject::Connection& connection : connections)
+        QObject::disconnect(connection);
+    connections.clear();
 }
 
 void SlideView::RemoveViews()
 {
+    Disconnect(m_iconConnections);
     while (m_views.Count() > 0) {
         m_views.Item(1).Terminate();
         m_views.Remove(1);
@@ -76,7 +117,7 @@ void SlideView::SetSlide(const Slide* slide)
     m_slide = slide;
     m_iconFactor = 1;
     for (const Icon& icon : slide->Icons())
-        m_views.Add(icon, m_owner ? m_owner->CreateIcon() : nullptr);
+        ConnectIconWindow(*m_views.Add(icon, m_owner ? m_owner->CreateIcon() : nullptr).View());
     m_picturePending = true;
     // Icons that follow the slide's zoom need the picture's size before they are placed.
     if (m_iconScale.mode == zel::IconScale::Mode::Auto)

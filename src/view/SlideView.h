@@ -2,8 +2,9 @@
 // metafile stretched into its rectangle, or a bitmap at its natural size),
 // the slide name, and a leader line from each icon to its point of the
 // picture. Each icon lives in a child window drawn by its own IconView; the
-// slide view creates those views, passes their events on, and offers them
-// the conversions, status colours and pictures they need. Positions and
+// slide view creates those views, connects itself to the host's and every
+// icon window's paint, resize and mouse events and passes them on, and
+// offers the views the conversions, status colours and pictures they need. Positions and
 // sizes are in host units (twips). A station may have the icons drawn larger
 // (IconScale); the view then decides one factor for all icons of the slide.
 #pragma once
@@ -15,10 +16,12 @@
 #include "view/StatusColors.h"
 #include "view/StatusDisplay.h"
 
+#include <QMetaObject>
 #include <QPointer>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QImage;
 class QPainter;
@@ -44,8 +47,11 @@ public:
     SlideView& operator=(const SlideView&) = delete;
 
     // The image lists are copied (their pictures are shared, not duplicated).
+    // From here on the view paints the host and follows its events, and
+    // those of every icon window it shows, by itself.
     void Initialize(SlideViewOwner& owner, PictureBox& host, const ImageList& symbols, const ImageList& types);
-    // Drops the owner and the picture, terminates and removes every icon view.
+    // Drops the owner and the picture, terminates and removes every icon
+    // view, and stops following the host's events.
     void Terminate();
 
     // Shows another slide, or none. The slide is not owned and must outlive
@@ -54,8 +60,9 @@ public:
     void SetSlide(const Slide* slide);
     const Slide* CurrentSlide() const { return m_slide; }
 
-    // Host events. HostPaint loads the pending picture, then draws picture,
-    // name and leaders; a failing step is skipped, never reported.
+    // Host events, as the view's connections deliver them. HostPaint loads
+    // the pending picture, then draws picture, name and leaders; a failing
+    // step is skipped, never reported.
     void HostPaint(QPainter& painter);
     void HostResize();
     // The view is locked: presses and moves on the host do nothing.
@@ -147,6 +154,11 @@ public:
     bool HasBitmap() const { return m_bitmap != nullptr; }
 
 private:
+    // Each event goes to its member; a failure that gets out is shown, as
+    // for every window event.
+    void ConnectHost(PictureBox& host);
+    void ConnectIconWindow(PictureBox& window);
+    static void Disconnect(std::vector<QMetaObject::Connection>& connections);
     HostSize Host() const;
     void RemoveViews();
     // Decides the icon factor and moves and sizes every icon window by it.
@@ -156,6 +168,8 @@ private:
 
     SlideViewOwner* m_owner = nullptr;
     QPointer<PictureBox> m_host;  // may be deleted before the view
+    std::vector<QMetaObject::Connection> m_hostConnections;
+    std::vector<QMetaObject::Connection> m_iconConnections;
     ImageList m_symbols;
     ImageList m_types;
     IconViewCollection m_views;

@@ -291,6 +291,31 @@ TEST(IconViewOwner, PressesAreReportedAndChangeNothing)
     EXPECT_EQ(slide.Icons().Item(2).Left(), 100);
 }
 
+// Nothing relays the windows' events: the view follows its host and icon
+// windows by itself, and once terminated it no longer paints them.
+TEST(IconViewOwner, TheViewPaintsItsWindowsByItselfUntilItTerminates)
+{
+    SmallOwner owner;
+    owner.host.resize(300, 200);
+    owner.host.show();
+    Slide slide;
+    slide.SetName("Flange top");
+    slide.SetBackColor(0xFFFFFF);
+    AddIcon(slide, "A", 1500, 1500);
+    SlideView view;
+    view.Initialize(owner, owner.host, ImageList::Symbols(), ImageList::Types());
+    view.SetSlide(&slide);
+
+    const QRect nameArea(0, 0, 150, 30);
+    EXPECT_TRUE(Contains(owner.host.grab().toImage(), nameArea, Dark())) << "the slide name";
+    const IconView& icon = view.Views().Item(1);
+    icon.View()->grab();
+    EXPECT_EQ(icon.PaintedVersion(), slide.Icons().Item(1).Version());
+
+    view.Terminate();
+    EXPECT_FALSE(Contains(owner.host.grab().toImage(), nameArea, Dark())) << "no longer painted by the view";
+}
+
 TEST(IconViewOwner, NoFreeWindowEndsTheSlideChange)
 {
     SmallOwner owner;
