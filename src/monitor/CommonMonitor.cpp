@@ -345,7 +345,7 @@ void CommonMonitor::UpdateReport(const std::string& sCmd, InspectionData& objCor
         if (m_slideView)
             m_slideView->TestRepaint();
         if (m_window)
-            m_window->cmdJump->setEnabled(m_activeShow && m_activeShow->IsOutOfTolerance());
+            m_window->cmdJump->setEnabled(JumpAvailable(m_activeShow.get()));
     }
     if (!changed.empty())
         TellObservers([&](MonitorObserver& observer) { observer.ValuesChanged(*m_activeShow, changed); });

@@ -169,6 +169,9 @@ private:
     void SetPanelColors();
     void RunCommand(const std::string& sKey);
     bool NoShow() const { return m_activeView && !m_showLoaded; }
+    // The one rule for cmdJump: a slide further on is out of tolerance in
+    // the document on screen, and there is a show to move in.
+    bool JumpAvailable(const SlideShow* shown) const;
     void SetNavigationButtons();
     void SetBusyCursor(bool busy);
     std::string QuotedName(const std::string& name) const;

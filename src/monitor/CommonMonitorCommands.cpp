@@ -140,7 +140,12 @@ void CommonMonitor::SetNavigationButtons()
     MonitorWindow& window = *m_window;
     window.cmdPrevious->setEnabled(!(noShow || document->IsFirstSlide()));
     window.cmdNext->setEnabled(!(noShow || document->IsLastSlide()));
-    window.cmdJump->setEnabled(!noShow && document->IsOutOfTolerance());
+    window.cmdJump->setEnabled(JumpAvailable(document));
+}
+
+bool CommonMonitor::JumpAvailable(const SlideShow* shown) const
+{
+    return !NoShow() && shown && shown->IsOutOfTolerance();
 }
 
 void CommonMonitor::DisplaySlide()
@@ -174,7 +179,7 @@ void CommonMonitor::DisplaySlide()
         window.cmdPrint->setEnabled(true);
         window.cmdPrevious->setEnabled(!document.IsFirstSlide());
         window.cmdNext->setEnabled(!document.IsLastSlide());
-        window.cmdJump->setEnabled(document.IsOutOfTolerance());
+        window.cmdJump->setEnabled(JumpAvailable(&document));
         window.cmdHelp->setEnabled(document.HelpAvailable());
         SetBusyCursor(false);
         const int32_t count = document.Slides().Count();
