@@ -156,7 +156,6 @@ protected:
         AttachBinding(m_binding.Clock());
         return *this;
     }
-    void NoteBindingChange() const { m_binding.Tick(); }
 
     [[noreturn]] void ThrowIndexError(int32_t index) const
     {
@@ -176,12 +175,11 @@ private:
         if constexpr (requires { member.AttachBinding(m_binding.Clock()); })
             member.AttachBinding(m_binding.Clock());
     }
-    // A new member joins the show and the show's index is out of date.
+    // A new member joins the collection's show (or none) and the show's index is out of date.
     T& Placed(T& member)
     {
         m_binding.Tick();
-        if (m_binding.Clock())
-            AttachMember(member);
+        AttachMember(member);
         return member;
     }
 
