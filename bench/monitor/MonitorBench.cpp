@@ -182,6 +182,25 @@ void BM_EndAveragingFifty(benchmark::State& state)
     station.Restart();
 }
 
+// The average of the last 50 runs worked out again with every snapshot kept
+// loaded: what the end of a run spends on averaging beyond reading its own
+// snapshot.
+void BM_AverageOfFiftyKept(benchmark::State& state)
+{
+    Station& station = TheStation();
+    Set("ZelStation", "SampleSize", "50");
+    Set("ZelStation", "HistoryMaxParts", "60");
+    station.Restart();
+    for (int i = 0; i < 50; ++i) {
+        station.Start();
+        station.End();
+    }
+    for (auto _ : state)
+        station.monitor->Controller()->ComputeAverage();
+    Set("ZelStation", "SampleSize", "");
+    station.Restart();
+}
+
 // An icon pressed with 25 runs of the large show in the history: the trend
 // window opened by a monitor that has read none of them yet (cold: each
 // snapshot loaded once), opened again on another icon (reopen: the snapshots
@@ -229,7 +248,8 @@ BENCHMARK(BM_ReportToRepaintedIcon)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartToFirstSlidePainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EndFilingTheRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnapshotLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EndAveragingFifty)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EndAveragingFifty)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_AverageOfFiftyKept)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_OpenTrendWindow)->ArgName("cold_reopen_afteraverage")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

@@ -32,8 +32,26 @@ public:
     // kNoKey when no show interned the key.
     int32_t Find(int32_t nameId, int16_t row, int16_t column) const;
     size_t Size() const { return m_keyIds.size(); }
+    // The key of every value of `show`, in show order, added when new.
+    std::vector<int32_t> InternKeys(const SlideShow& show);
+    // The same without adding: kNoKey where no show interned the key.
+    std::vector<int32_t> FindKeys(const SlideShow& show) const;
 
 private:
+    // The shows of one history folder mostly share one shape: the icon names
+    // and value cells of the show interned last, and their keys, are then
+    // compared instead of looked up.
+    struct IconShape {
+        std::string name;
+        int32_t values = 0;
+    };
+    struct Shape {
+        std::vector<IconShape> icons;
+        std::vector<uint32_t> cells;  // row and column of every value
+        std::vector<int32_t> keys;
+    };
+    bool HasLastShape(const SlideShow& show) const;
+
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
@@ -42,6 +60,7 @@ private:
 
     std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>> m_nameIds;
     std::unordered_map<uint64_t, int32_t> m_keyIds;  // CellKey to key id
+    Shape m_lastShape;
 };
 
 class SampleContributions {
@@ -50,17 +69,24 @@ public:
     // which must outlive this object and stay unchanged.
     SampleContributions(const SlideShow& sample, SampleKeyTable& keys);
 
-    struct Contribution {
-        double shown = 0;                     // the displayed number
-        const Value* boundsSource = nullptr;  // the value that shows it; null: no contribution
-    };
-    // Null when the show contributes nothing to the key.
-    const Contribution* Find(int32_t key) const;
+    // Whether the show contributes to the key, the number it shows there and
+    // the value that shows it, whose bounds come with the number.
+    bool Contributes(int32_t key) const
+    {
+        const auto index = static_cast<size_t>(key);
+        return key >= 0 && index < m_shown.size() && (m_present[index / 64] >> (index % 64) & 1) != 0;
+    }
+    double Shown(int32_t key) const { return m_shown[static_cast<size_t>(key)]; }
+    const Value& BoundsSource(int32_t key) const { return *m_sources[static_cast<size_t>(key)]; }
     const SampleKeyTable& Keys() const { return *m_keys; }
 
 private:
     const SampleKeyTable* m_keys;
-    std::vector<Contribution> m_byKey;  // indexed by key id
+    // Indexed by key id, side by side: averaging reads the presence bits and
+    // the numbers of every record, the sources only until a value has bounds.
+    std::vector<uint64_t> m_present;
+    std::vector<double> m_shown;
+    std::vector<const Value*> m_sources;
 };
 
 // Lets every record contribute, under its log name, to the average show

@@ -43,28 +43,27 @@ void Value::InitializeSampleSet(int16_t nSampleSize)
     m_summ = 0;
     m_summCount = 0;
     m_sampleSize = nSampleSize;
-    m_log.reserve(m_log.size() + static_cast<size_t>(std::max<int16_t>(nSampleSize, 0)));
 }
 
 void Value::AddLog(const std::string& sFile)
 {
-    m_log.push_back(detail::InternLogName(sFile));
+    m_log.Append(detail::InternLogName(sFile));
 }
 
 int16_t Value::LogCount() const
 {
-    return static_cast<int16_t>(std::min<size_t>(m_log.size(), std::numeric_limits<int16_t>::max()));
+    return static_cast<int16_t>(std::min<size_t>(m_log.Count(), std::numeric_limits<int16_t>::max()));
 }
 
 bool Value::IsLogCol(const std::string& sLog) const
 {
     const detail::LogName name = detail::FindLogName(sLog);
-    return name && std::find(m_log.begin(), m_log.end(), name) != m_log.end();
+    return name && m_log.Contains(name);
 }
 
 bool Value::CanCollect(detail::LogName record) const
 {
-    return m_summCount < m_sampleSize && std::find(m_log.begin(), m_log.end(), record) == m_log.end();
+    return m_summCount < m_sampleSize && !m_log.Contains(record);
 }
 
 bool Value::TakeSample(const Value& sample, detail::LogName record)
@@ -80,7 +79,12 @@ void Value::TakeShownSample(double shown, const Value& boundsSource, detail::Log
 {
     m_summ += shown;
     ++m_summCount;
-    m_log.push_back(record);
+    TakeBounds(boundsSource);
+    m_log.Append(record);
+}
+
+void Value::TakeBounds(const Value& boundsSource)
+{
     // The first record that carries bounds supplies them. Asking the average
     // first spares a look into the record's show once the bounds are in.
     if (!m_gotTols && boundsSource.m_gotTols) {

@@ -9,7 +9,7 @@ void Value::Initialize()
 
 void Value::Terminate()
 {
-    m_log.clear();
+    m_log.Clear();
 }
 
 int16_t Value::Percentage() const

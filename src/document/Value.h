@@ -4,7 +4,7 @@
 #pragma once
 
 #include "document/Evaluation.h"
-#include "document/LogName.h"
+#include "document/SampleLog.h"
 #include "platform/Variant.h"
 
 #include <cstdint>
@@ -112,6 +112,12 @@ public:
     // Takes a number the sample value boundsSource displays; its bounds too
     // when it is the first contributor that has them.
     void TakeShownSample(double shown, const Value& boundsSource, detail::LogName record);
+    // For a caller that sums the numbers itself: the bounds of the first
+    // record that has them, and the records taken, logged once all are.
+    void TakeBounds(const Value& boundsSource);
+    bool IsInLog(detail::LogName record) const { return m_log.Contains(record); }
+    void AppendLog(detail::LogName record) { m_log.Append(record); }
+    void ShareLog(std::shared_ptr<detail::SampleLog::Records> records) { m_log.Share(std::move(records)); }
     // The rounded mean of a deviation value; classified only when the sample
     // set is complete and bounds are known.
     void CalculateAverage();
@@ -146,7 +152,7 @@ private:
     int16_t m_sampleSize = 0;
     int16_t m_summCount = 0;
     double m_summ = 0;
-    std::vector<detail::LogName> m_log;  // history records that contributed to the average
+    detail::SampleLog m_log;  // history records that contributed to the average
     bool m_gotTols = false;
 };
 

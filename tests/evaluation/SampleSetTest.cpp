@@ -179,9 +179,10 @@ TEST(SampleSet, ShowLevelCollectionMatchesThePairwiseWalk)
     auto build = [](SlideShow& show, unsigned seed) {
         std::mt19937 random(seed);
         show.Initialize();
+        // More values than the collection takes at a time, so blocks meet.
         for (int s = 0; s < 4; ++s) {
             zel::Slide& slide = AddSlide(show);
-            for (int i = 0; i < 5; ++i) {
+            for (int i = 0; i < 25; ++i) {
                 zel::Icon& icon = AddIcon(slide, "F" + std::to_string(random() % 6));
                 for (int v = 0; v < 3; ++v) {
                     Value& value = AddValue(icon, static_cast<int16_t>(random() % 3), static_cast<int16_t>(3 + random() % 2));
@@ -221,7 +222,7 @@ TEST(SampleSet, ShowLevelCollectionMatchesThePairwiseWalk)
         multi.CalculateAverage();
         EXPECT_EQ(multi.ToBinary(), fast.ToBinary());
         for (int s = 1; s <= fast.Slides().Count(); ++s)
-            for (int i = 1; i <= 5; ++i)
+            for (int i = 1; i <= 25; ++i)
                 for (int v = 1; v <= 3; ++v) {
                     const Value& a = fast.Slides().Item(s).Icons().Item(i).Values().Item(v);
                     const Value& b = walked.Slides().Item(s).Icons().Item(i).Values().Item(v);
@@ -326,6 +327,54 @@ TEST(SampleSet, CollectingManyRecordsAtOnceMatchesOneByOne)
         EXPECT_EQ(SampleState(atOnce, logNames), SampleState(walked, logNames));
         EXPECT_EQ(atOnce.ToBinary(), oneByOne.ToBinary());
     }
+}
+
+// Values that took every record of a collection share its log; one that
+// takes a further record must not add it to the others' logs.
+TEST(SampleSet, ASharedLogGrowsForItsOwnValueOnly)
+{
+    SlideShow r1, r2, r3, average;
+    Build(r1, {{"H1", {0.010}}, {"H2", {0.020}}});
+    Build(r2, {{"H1", {0.011}}, {"H2", {0.021}}});
+    Build(r3, {{"H1", {0.012}}});
+    Build(average, {{"H1", {0.0}}, {"H2", {0.0}}});
+    average.InitializeSampleSet(3);
+    CollectAtOnce(average, {&r1, &r2}, {"Hst1.Log", "Hst2.Log"});
+    r3.CollectSampleSet(average, "Hst3.Log");
+
+    const Value& h1 = FirstValue(average, 1, 1);
+    const Value& h2 = FirstValue(average, 1, 2);
+    EXPECT_EQ(h1.LogCount(), 3);
+    EXPECT_TRUE(h1.IsLogCol("Hst3.Log"));
+    EXPECT_EQ(h2.LogCount(), 2);
+    EXPECT_FALSE(h2.IsLogCol("Hst3.Log"));
+    EXPECT_TRUE(h2.IsLogCol("Hst1.Log") && h2.IsLogCol("Hst2.Log"));
+
+    SlideShow copy(average);
+    FirstValue(copy, 1, 2).AddLog("Hst9.Log");
+    EXPECT_FALSE(h2.IsLogCol("Hst9.Log")) << "a copied show's log is its own";
+}
+
+// Shows of the shape interned last reuse its keys; a renamed icon or a moved
+// cell is looked up afresh.
+TEST(SampleKeyTable, KeysFollowNamesAndCellsWhetherOrNotTheShapeRepeats)
+{
+    SlideShow first, same, renamed, moved;
+    Build(first, {{"H1", {0.0}}, {"H2", {0.0}}});
+    Build(same, {{"H1", {0.5}}, {"H2", {0.5}}});
+    Build(renamed, {{"H1", {0.0}}, {"H3", {0.0}}});
+    Build(moved, {{"H1", {0.0}}, {"H2", {0.0}}});
+    FirstValue(moved, 1, 2).SetRow(3);
+
+    zel::SampleKeyTable keys;
+    const std::vector<int32_t> firstKeys = keys.InternKeys(first);
+    EXPECT_EQ(keys.InternKeys(same), firstKeys);
+    EXPECT_EQ(keys.FindKeys(renamed), (std::vector<int32_t>{firstKeys[0], zel::SampleKeyTable::kNoKey}));
+    EXPECT_EQ(keys.FindKeys(moved), (std::vector<int32_t>{firstKeys[0], zel::SampleKeyTable::kNoKey}));
+    const std::vector<int32_t> renamedKeys = keys.InternKeys(renamed);
+    EXPECT_EQ(renamedKeys[0], firstKeys[0]);
+    EXPECT_NE(renamedKeys[1], firstKeys[1]);
+    EXPECT_EQ(keys.FindKeys(first), firstKeys) << "the keys of an earlier shape stay";
 }
 
 TEST(SampleSet, RecordsWorkedOutWithDifferentKeyTablesAreRefused)
