@@ -187,8 +187,10 @@ std::string ReadNativeFile(const std::filesystem::path& native, size_t largest, 
     if (static_cast<uintmax_t>(info.st_size) > largest)
         throw tooLarge();
     // Read straight into the result: one copy, from the kernel. The file may
-    // grow while it is read, and some files report no size at all.
-    std::string bytes(static_cast<size_t>(info.st_size), '\0');
+    // grow while it is read, and some files report no size at all. One byte
+    // more than the size lets the read that finds the end do so without
+    // growing the buffer (a copy of the whole file).
+    std::string bytes(static_cast<size_t>(info.st_size) + 1, '\0');
     size_t filled = 0;
     while (true) {
         if (filled == bytes.size())
