@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace zel {
@@ -34,6 +35,14 @@ ResourceState& State()
 {
     static ResourceState state;
     return state;
+}
+
+// Shows are read on worker threads too, and their errors fetch their texts.
+// Recursive: a missing string's text is itself a formatted string.
+std::unique_lock<std::recursive_mutex> LockResources()
+{
+    static std::recursive_mutex mutex;
+    return std::unique_lock(mutex);
 }
 
 std::filesystem::path ExecutableDirectory()
@@ -95,17 +104,20 @@ std::string CatalogNotFound(const std::vector<std::string>& tried)
 
 void ResetResources()
 {
+    const auto lock = LockResources();
     State().cache.clear();
     State().ready = true;
 }
 
 void UnloadResources()
 {
+    const auto lock = LockResources();
     State() = ResourceState();
 }
 
 bool SetResourceLanguage(int32_t lcid)
 {
+    const auto lock = LockResources();
     ResourceState& state = State();
     state.cache.clear();
     state.languageCode = LanguageCode(lcid);
@@ -115,11 +127,13 @@ bool SetResourceLanguage(int32_t lcid)
 
 std::string CurrentLanguageCode()
 {
+    const auto lock = LockResources();
     return State().languageCode;
 }
 
 std::string GetResString(int32_t id)
 {
+    const auto lock = LockResources();
     if (!State().ready)
         return {};
     std::vector<std::string> tried;
@@ -141,6 +155,7 @@ std::string FormatResString(int32_t id, std::initializer_list<std::string> args)
 
 std::string FormatResString(int32_t id, std::span<const std::string> args)
 {
+    const auto lock = LockResources();
     if (!State().ready)
         return {};
     std::string text = GetResString(id);
@@ -159,6 +174,7 @@ std::string FormatResString(int32_t id, std::span<const std::string> args)
 
 std::string ResolveCaption(std::string_view text)
 {
+    const auto lock = LockResources();
     if (!State().ready)
         return {};
     if (!text.empty() && text.front() == '@') {
