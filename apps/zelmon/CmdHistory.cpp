@@ -16,6 +16,7 @@
 #include "report/HistoryExport.h"
 #include "report/HistoryRuns.h"
 #include "report/IsoDate.h"
+#include "report/SnapshotReadAhead.h"
 
 #include <nlohmann/json.hpp>
 
@@ -238,8 +239,8 @@ int Stats(const StatsOptions& options)
     if (!OpenFolder(folder, sink, options.directory, 0))
         return 1;
     PrintedDiagnostics diagnostics(std::cerr);
-    const zel::FolderStatistics statistics =
-        zel::StatisticsOfRecentRuns(folder, options.last, zel::LoadingEachSnapshot(diagnostics));
+    const auto records = zel::RecentRunsOfShow(folder, options.last);
+    const zel::FolderStatistics statistics = zel::StatisticsOfRunsAhead(records, diagnostics);
     ReportSkipped(statistics.skipped);
     if (statistics.runs == 0) {
         std::cerr << "zelmon: " << folder.Directory() << " holds no readable record\n";

@@ -19,6 +19,7 @@
 #include "report/HistoryExport.h"
 #include "report/HistoryRuns.h"
 #include "report/RunReport.h"
+#include "report/SnapshotReadAhead.h"
 #include "scenario/ScenarioInspectionData.h"
 #include "scenario/ScenarioReader.h"
 
@@ -216,7 +217,10 @@ void BM_Load1000SnapshotsOfTheLargeShow(benchmark::State& state)
     state.counters["runs"] = static_cast<double>(records.size());
 }
 
-// zelmon history stats --last 1000: the statistics of the 40,000 values over 1,000 runs.
+// zelmon history stats --last 1000: the statistics of the 40,000 values over
+// 1,000 runs, the snapshots read one after the other (0) or read ahead on
+// worker threads, as the command does (1). Wall time: the workers' time is
+// what the operator waits for.
 void BM_HistoryStatsOf1000RunsOfTheLargeShow(benchmark::State& state)
 {
     LargeHistory large;
@@ -224,10 +228,13 @@ void BM_HistoryStatsOf1000RunsOfTheLargeShow(benchmark::State& state)
         state.SkipWithError("the history folder cannot be opened");
         return;
     }
+    const bool readAhead = state.range(0) == 1;
     size_t values = 0;
     for (auto _ : state) {
+        const auto records = zel::RecentRunsOfShow(large.history, 1000);
         const zel::FolderStatistics statistics =
-            zel::StatisticsOfRecentRuns(large.history, 1000, zel::LoadingEachSnapshot(large.diagnostics));
+            readAhead ? zel::StatisticsOfRunsAhead(records, large.diagnostics)
+                      : zel::StatisticsOfRuns(records, zel::LoadingEachSnapshot(large.diagnostics));
         values = statistics.values.size();
         benchmark::DoNotOptimize(statistics.runs);
     }
@@ -238,7 +245,12 @@ void BM_HistoryStatsOf1000RunsOfTheLargeShow(benchmark::State& state)
 BENCHMARK(BM_ReportOfTheLargeShow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportOf1000Runs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load1000SnapshotsOfTheLargeShow)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_HistoryStatsOf1000RunsOfTheLargeShow)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HistoryStatsOf1000RunsOfTheLargeShow)
+    ->ArgName("read_ahead")
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/TextCodec.h"
 #include "report/IsoDate.h"
 #include "report/ShowValues.h"
+#include "report/SnapshotReadAhead.h"
 
 #include <algorithm>
 #include <optional>
@@ -45,14 +46,14 @@ std::string Key(const char* key, size_t characteristic, const std::string& value
     return std::string(key) + "/" + std::to_string(characteristic) + " " + value + kLineEnd;
 }
 
-std::string ValueLine(const std::vector<const Value*>& matched, const std::string& when)
+std::string ValueLine(const RunReadings& readings, const std::string& when)
 {
     std::string line;
-    for (size_t i = 0; i < matched.size(); ++i) {
+    for (size_t i = 0; i < readings.values.size(); ++i) {
         if (i > 0)
             line += kCharacteristicSeparator;
-        const std::optional<double> number = matched[i] ? MeasuredNumber(*matched[i]) : std::nullopt;
-        line += number ? Number(*number, SignificantDigits(*matched[i])) : std::string();
+        const std::optional<double> number = readings.values[i].Number();
+        line += number ? Number(*number, readings.values[i].significantDigits) : std::string();
         line += kFieldSeparator;
         line += std::to_string(number ? kAqdefMeasured : kAqdefNotMeasured);
         line += kFieldSeparator;
@@ -73,16 +74,16 @@ AqdefExportResult ExportHistoryAqdef(const ZELHistory& folder, int32_t last, con
     std::optional<HistoryStatistics> statistics;
     std::string showName;
     std::vector<std::string> lines;  // newest first
-    const SnapshotLoader load = LoadingEachSnapshot(diagnostics);
-    result.skipped = VisitRuns(records, load, [&](const ZELHistoryLog& record, const SlideShow& show) {
-        if (!statistics) {
-            statistics.emplace(ValueMatcher(show));
+    result.skipped = VisitReadingsAhead(
+        records, diagnostics,
+        [&](const SlideShow& show) -> const ValueMatcher& {
             showName = show.Name();
-        }
-        const std::vector<const Value*> matched = statistics->Matcher().Match(show);
-        statistics->AddRun(matched);
-        lines.push_back(ValueLine(matched, DateTime(record.Timestamp())));
-    });
+            return statistics.emplace(ValueMatcher(show)).Matcher();
+        },
+        [&](const ZELHistoryLog& record, const RunReadings& readings) {
+            statistics->AddRun(readings);
+            lines.push_back(ValueLine(readings, DateTime(record.Timestamp())));
+        });
     if (!statistics)
         return result;
 

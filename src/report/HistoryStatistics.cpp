@@ -75,7 +75,8 @@ void ValueMatcher::RecordShape(const SlideShow& layout)
     m_hasShape = true;
 }
 
-bool ValueMatcher::MatchByPosition(const SlideShow& show, std::vector<const Value*>& matched) const
+template <class OnMatch>
+bool ValueMatcher::MatchByPosition(const SlideShow& show, OnMatch&& onMatch) const
 {
     if (!m_hasShape || show.Slides().Count() != static_cast<int32_t>(m_slideShapes.size()))
         return false;
@@ -97,7 +98,7 @@ bool ValueMatcher::MatchByPosition(const SlideShow& show, std::vector<const Valu
                 if (value.Row() != cell.row || value.Column() != cell.column || IsMeasuredValue(value) != cell.measured)
                     return false;
                 if (cell.measured)
-                    matched[cell.index] = &value;
+                    onMatch(cell.index, value);
             }
         }
     }
@@ -123,9 +124,21 @@ void ValueMatcher::Add(const Slide& slide, const Icon& icon)
 
 std::vector<const Value*> ValueMatcher::Match(const SlideShow& show) const
 {
-    std::vector<const Value*> matched(m_keys.size(), nullptr);
-    if (MatchByPosition(show, matched))
-        return matched;
+    std::vector<const Value*> matched;
+    Match(show, matched);
+    return matched;
+}
+
+void ValueMatcher::Match(const SlideShow& show, std::vector<const Value*>& matched) const
+{
+    matched.assign(m_keys.size(), nullptr);
+    if (MatchByPosition(show, [&matched](size_t index, const Value& value) { matched[index] = &value; }))
+        return;
+    MatchByKey(show, matched);
+}
+
+void ValueMatcher::MatchByKey(const SlideShow& show, std::vector<const Value*>& matched) const
+{
     std::fill(matched.begin(), matched.end(), nullptr);
     for (const Slide& slide : show.Slides()) {
         const auto icons = m_index.find(slide.Name());
@@ -147,49 +160,81 @@ std::vector<const Value*> ValueMatcher::Match(const SlideShow& show) const
             }
         }
     }
-    return matched;
 }
 
 HistoryStatistics::HistoryStatistics(ValueMatcher matcher, bool keepPoints)
-    : m_matcher(std::move(matcher)), m_keepPoints(keepPoints), m_values(m_matcher.Size())
+    : m_matcher(std::move(matcher)), m_keepPoints(keepPoints), m_values(m_matcher.Size()),
+      m_bounds(m_matcher.Size()), m_points(keepPoints ? m_matcher.Size() : 0)
 {
+}
+
+RunReadings ValueMatcher::Read(const SlideShow& show) const
+{
+    RunReadings readings;
+    std::vector<const Value*> matched;
+    Read(show, readings, matched);
+    return readings;
+}
+
+void ValueMatcher::Read(const SlideShow& show, RunReadings& readings, std::vector<const Value*>& matched) const
+{
+    readings.values.assign(m_keys.size(), ValueReading());
+    readings.bounds.assign(m_keys.size(), ValueBounds());
+    // A run of the layout is read while its values are walked, once.
+    const auto read = [&readings](size_t index, const Value& value) {
+        ValueReading& reading = readings.values[index];
+        const std::optional<double> number = MeasuredNumber(value);
+        reading.measured = number.has_value();
+        reading.number = number.value_or(0);
+        reading.tolerance = value.Tolerance();
+        reading.significantDigits = static_cast<int8_t>(SignificantDigits(value));
+        reading.carriesBounds = CarriesBounds(value);
+        // A report's minus tolerance of 0 arrives negated; -0 would print as "-0".
+        readings.bounds[index] = {value.MinusTol() + 0.0, value.PlusTol() + 0.0, value.SoftMinusTol() + 0.0,
+                                  value.SoftPlusTol() + 0.0};
+    };
+    if (MatchByPosition(show, read))
+        return;
+    readings.values.assign(m_keys.size(), ValueReading());
+    readings.bounds.assign(m_keys.size(), ValueBounds());
+    matched.assign(m_keys.size(), nullptr);
+    MatchByKey(show, matched);
+    for (size_t i = 0; i < matched.size(); ++i)
+        if (matched[i])
+            read(i, *matched[i]);
 }
 
 void HistoryStatistics::AddRun(const SlideShow& show)
 {
-    AddRun(m_matcher.Match(show));
+    AddRun(m_matcher.Read(show));
 }
 
-void HistoryStatistics::AddRun(const std::vector<const Value*>& matched)
+void HistoryStatistics::AddRun(const RunReadings& readings)
 {
     ++m_runs;
-    for (size_t i = 0; i < m_values.size() && i < matched.size(); ++i) {
+    const size_t count = std::min(m_values.size(), readings.values.size());
+    for (size_t i = 0; i < count; ++i) {
         Accumulator& figures = m_values[i];
-        const Value* value = matched[i];
-        const std::optional<double> number = value ? MeasuredNumber(*value) : std::nullopt;
-        if (!figures.bounded && number && CarriesBounds(*value)) {
+        const ValueReading& reading = readings.values[i];
+        if (!figures.bounded && reading.measured && reading.carriesBounds) {
             figures.bounded = true;
-            // A report's minus tolerance of 0 arrives negated; -0 would print as "-0".
-            figures.minusTol = value->MinusTol() + 0.0;
-            figures.plusTol = value->PlusTol() + 0.0;
-            figures.softMinusTol = value->SoftMinusTol() + 0.0;
-            figures.softPlusTol = value->SoftPlusTol() + 0.0;
+            m_bounds[i] = readings.bounds[i];
         }
         if (m_keepPoints) {
-            figures.points.push_back(number);
-            figures.statuses.push_back(number ? value->Tolerance() : int16_t{0});
+            m_points[i].points.push_back(reading.Number());
+            m_points[i].statuses.push_back(reading.measured ? reading.tolerance : int16_t{0});
         }
-        if (!number || !std::isfinite(*number))
+        if (!reading.measured || !std::isfinite(reading.number))
             continue;
-        const double x = *number;
+        const double x = reading.number;
         ++figures.n;
         const double delta = x - figures.mean;
         figures.mean += delta / figures.n;
         figures.squares += delta * (x - figures.mean);
         figures.min = figures.n == 1 ? x : std::min(figures.min, x);
         figures.max = figures.n == 1 ? x : std::max(figures.max, x);
-        figures.warnings += value->Tolerance() == kWarning ? 1 : 0;
-        figures.errors += value->Tolerance() == kError ? 1 : 0;
+        figures.warnings += reading.tolerance == kWarning ? 1 : 0;
+        figures.errors += reading.tolerance == kError ? 1 : 0;
     }
 }
 
@@ -214,11 +259,12 @@ std::vector<ValueStatistics> HistoryStatistics::Results() const
             entry.stdev = std::sqrt(std::max(0.0, figures.squares / (figures.n - 1)));
         const bool oneSided = IsOneSidedZone(entry.key.row);
         if (figures.bounded) {
-            entry.upper = figures.plusTol;
-            entry.warnUpper = figures.softPlusTol;
+            const ValueBounds& bounds = m_bounds[i];
+            entry.upper = bounds.plusTol;
+            entry.warnUpper = bounds.softPlusTol;
             if (!oneSided) {
-                entry.lower = figures.minusTol;
-                entry.warnLower = figures.softMinusTol;
+                entry.lower = bounds.minusTol;
+                entry.warnLower = bounds.softMinusTol;
             }
         }
         if (entry.stdev && *entry.stdev > 0 && entry.upper) {
@@ -231,8 +277,8 @@ std::vector<ValueStatistics> HistoryStatistics::Results() const
             }
         }
         if (m_keepPoints) {
-            entry.points.assign(figures.points.rbegin(), figures.points.rend());
-            entry.statuses.assign(figures.statuses.rbegin(), figures.statuses.rend());
+            entry.points.assign(m_points[i].points.rbegin(), m_points[i].points.rend());
+            entry.statuses.assign(m_points[i].statuses.rbegin(), m_points[i].statuses.rend());
         }
         results.push_back(std::move(entry));
     }

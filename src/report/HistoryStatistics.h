@@ -28,6 +28,27 @@ struct ValueKey {
     bool operator==(const ValueKey&) const = default;
 };
 
+// What the statistics take of one run's values, copied out of its show, so
+// that shows can be read and let go on other threads. Each run's values
+// are read once; their bounds only until a value has some, so they are
+// kept apart.
+struct ValueReading {
+    double number = 0;
+    int16_t tolerance = 0;
+    int8_t significantDigits = 15;
+    bool measured = false;       // else not in that run, or no number
+    bool carriesBounds = false;  // a deviation classified against its bounds
+
+    std::optional<double> Number() const { return measured ? std::optional<double>(number) : std::nullopt; }
+};
+struct ValueBounds {
+    double minusTol = 0, plusTol = 0, softMinusTol = 0, softPlusTol = 0;
+};
+struct RunReadings {
+    std::vector<ValueReading> values;  // one per layout value
+    std::vector<ValueBounds> bounds;   // the same
+};
+
 // The "DA" values of a layout show, found again in the show of another run.
 class ValueMatcher {
 public:
@@ -45,13 +66,23 @@ public:
     // A key the show repeats pairs its first occurrence with the layout's
     // first, its second with the second, and so on.
     std::vector<const Value*> Match(const SlideShow& show) const;
+    // The same into `matched`, whose room is kept for the next run.
+    void Match(const SlideShow& show, std::vector<const Value*>& matched) const;
+    // The readings of the matched values. Safe on several threads at once.
+    RunReadings Read(const SlideShow& show) const;
+    // The same into `readings`, reusing its room and that of `matched`.
+    void Read(const SlideShow& show, RunReadings& readings, std::vector<const Value*>& matched) const;
 
 private:
     void Add(const Slide& slide, const Icon& icon);
     void RecordShape(const SlideShow& layout);
     // The common case, a run of the very layout: pairs by position, and
     // false, pairing nothing, when the show is shaped otherwise.
-    bool MatchByPosition(const SlideShow& show, std::vector<const Value*>& matched) const;
+    // `onMatch(index, value)` for each layout value found.
+    template <class OnMatch>
+    bool MatchByPosition(const SlideShow& show, OnMatch&& onMatch) const;
+    // Pairs by slide name, icon label and cell; `matched` is as long as the layout.
+    void MatchByKey(const SlideShow& show, std::vector<const Value*>& matched) const;
 
     // The layout's slides, icons and values in order, as MatchByPosition
     // compares them with a run's show.
@@ -112,23 +143,24 @@ public:
     // value carries them, as the average takes them: a deviation (column 4)
     // classified against them, with a number.
     void AddRun(const SlideShow& show);
-    // The same with the run's values matched already (Matcher().Match).
-    void AddRun(const std::vector<const Value*>& matched);
+    // The same with the run's values read already (Matcher().Read).
+    void AddRun(const RunReadings& readings);
     int32_t Runs() const { return m_runs; }
 
     // One entry per layout value, in layout order.
     std::vector<ValueStatistics> Results() const;
 
 private:
+    // What each run changes, side by side; the bounds and the points apart.
     struct Accumulator {
-        int32_t n = 0;
         double mean = 0;
         double squares = 0;  // sum of squared distances from the mean (Welford)
         double min = 0, max = 0;
+        int32_t n = 0;
         int32_t warnings = 0, errors = 0;
         bool bounded = false;
-        double minusTol = 0, plusTol = 0;
-        double softMinusTol = 0, softPlusTol = 0;
+    };
+    struct Points {
         std::vector<std::optional<double>> points;  // newest first
         std::vector<int16_t> statuses;
     };
@@ -136,6 +168,8 @@ private:
     ValueMatcher m_matcher;
     bool m_keepPoints;
     std::vector<Accumulator> m_values;
+    std::vector<ValueBounds> m_bounds;  // of the values bounded
+    std::vector<Points> m_points;       // when kept
     int32_t m_runs = 0;
 };
 

@@ -8,10 +8,12 @@
 #include "history/ZELHistory.h"
 #include "report/HistoryRuns.h"
 #include "report/HistoryStatistics.h"
+#include "report/SnapshotReadAhead.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 namespace zeltest {
 namespace {
@@ -249,6 +251,68 @@ TEST_F(HistoryStatisticsFolderTest, TakesTheNewestRunsOfTheNewestRecordsShow)
     EXPECT_EQ(statistics.runs, 2);
     ASSERT_EQ(statistics.skipped.size(), 1u);
     EXPECT_EQ(statistics.skipped[0].recordId, records[1]->ID());
+}
+
+// Read ahead on worker threads, the figures, the records left out and the
+// warnings handed on are those of reading one snapshot after the other:
+// more runs than are read ahead at once, the newest unreadable (the layout
+// comes from the next), one gone, one damaged and one whose text warns.
+TEST_F(HistoryStatisticsFolderTest, ReadingAheadGivesWhatReadingOneByOneGives)
+{
+    const std::filesystem::path folder = Path("history");
+    std::filesystem::create_directories(folder);
+    IgnoredHistoryErrors sink;
+    zel::ZELHistory history;
+    int16_t maximum = 60;
+    ASSERT_TRUE(history.Initialize(sink, folder.string(), "", maximum, diagnostics));
+    for (int run = 0; run < 40; ++run) {
+        zel::SlideShow show;
+        const Reading reading{run % 7 == 3 ? kNone : 0.001 * ((run * 37) % 23) - 0.01, int16_t(1 + run % 3)};
+        BuildRun(show, "FL-200", 3, 4, reading, run % 5 != 0, -0.05, 0.05);
+        ASSERT_TRUE(history.HistoryLogs().Append(show, "OK", 1, diagnostics));
+    }
+    ASSERT_TRUE(history.SaveToFile(diagnostics));
+    const auto records = zel::RecentRunsOfShow(history, 40);
+    ASSERT_EQ(records.size(), 40u);
+    std::filesystem::remove(records[0]->Filename());
+    std::filesystem::remove(records[9]->Filename());
+    std::ofstream(records[17]->Filename(), std::ios::binary | std::ios::trunc) << "ZEL\x01 damaged";
+    {
+        zel::SlideShow show;
+        BuildRun(show, "FL-200", 3, 4, {0.002}, true, -0.05, 0.05);
+        ASSERT_TRUE(show.SaveToFile(records[25]->Filename(), diagnostics));
+        std::ifstream in(records[25]->Filename(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.insert(text.find('\n') + 1, "\tUNHEARD_OF=1\r\n");
+        std::ofstream(records[25]->Filename(), std::ios::binary | std::ios::trunc) << text;
+    }
+
+    zel::CollectedDiagnostics oneByOneReports, aheadReports;
+    const zel::FolderStatistics oneByOne = zel::StatisticsOfRuns(records, zel::LoadingEachSnapshot(oneByOneReports));
+    const zel::FolderStatistics ahead = zel::StatisticsOfRunsAhead(records, aheadReports);
+
+    EXPECT_EQ(ahead.runs, oneByOne.runs);
+    EXPECT_EQ(oneByOne.runs, 37);
+    ASSERT_EQ(ahead.skipped.size(), oneByOne.skipped.size());
+    for (size_t i = 0; i < ahead.skipped.size(); ++i) {
+        EXPECT_EQ(ahead.skipped[i].recordId, oneByOne.skipped[i].recordId);
+        EXPECT_EQ(ahead.skipped[i].reason, oneByOne.skipped[i].reason);
+    }
+    ASSERT_EQ(ahead.values.size(), 1u);
+    ASSERT_EQ(oneByOne.values.size(), 1u);
+    const zel::ValueStatistics& a = ahead.values[0];
+    const zel::ValueStatistics& b = oneByOne.values[0];
+    EXPECT_EQ(a.n, b.n);
+    EXPECT_EQ(a.mean, b.mean);
+    EXPECT_EQ(a.stdev, b.stdev);
+    EXPECT_EQ(a.upper, b.upper);
+    EXPECT_EQ(a.cpk, b.cpk);
+    EXPECT_EQ(a.warnings, b.warnings);
+    EXPECT_EQ(a.errors, b.errors);
+    ASSERT_EQ(aheadReports.Items().size(), oneByOneReports.Items().size());
+    EXPECT_FALSE(aheadReports.Items().empty()) << "the unknown key is reported";
+    for (size_t i = 0; i < aheadReports.Items().size(); ++i)
+        EXPECT_EQ(aheadReports.Items()[i].text, oneByOneReports.Items()[i].text);
 }
 
 TEST(HistoryStatisticsTest, DriftFollowsTheRunRules)
