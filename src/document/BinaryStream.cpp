@@ -15,7 +15,6 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the binary file is little-endian");
 
-constexpr int16_t kTrue = -1;
 constexpr int16_t kUnknownKindValue = 10;  // what a kind the file cannot carry reads back as
 
 } // namespace
@@ -76,14 +75,6 @@ void BinaryStream::ThrowPastEnd(const char* what) const
                     " of " + std::to_string(m_bytes.size()) + (m_path.empty() ? "" : ", " + m_path) + ")");
 }
 
-template <class T>
-void BinaryStream::WriteRaw(T value)
-{
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    m_bytes.append(bytes, sizeof(T));
-}
-
 std::string BinaryStream::GetString()
 {
     std::string text;
@@ -125,14 +116,14 @@ Variant BinaryStream::GetVariant()
     }
 }
 
-void BinaryStream::WriteBoolean(bool value) { WriteRaw<int16_t>(value ? kTrue : 0); }
-void BinaryStream::WriteInteger(int16_t value) { WriteRaw(value); }
-void BinaryStream::WriteLong(int32_t value) { WriteRaw(value); }
-void BinaryStream::WriteSingle(float value) { WriteRaw(value); }
-void BinaryStream::WriteDouble(double value) { WriteRaw(value); }
-
 void BinaryStream::WriteString(std::string_view utf8)
 {
+    // Most texts are ASCII: their code-page form is themselves.
+    if (detail::IsAscii(utf8) && utf8.size() <= static_cast<size_t>(std::numeric_limits<int16_t>::max())) {
+        WriteRaw(static_cast<int16_t>(utf8.size()));
+        m_bytes += utf8;
+        return;
+    }
     const std::string text = detail::FromUtf8(utf8);
     if (text.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
         throw Error(err::kOverflow, "BinaryStream.WriteString",

@@ -52,11 +52,12 @@ public:
     void GetString(std::string& out);
     Variant GetVariant();
 
-    void WriteBoolean(bool value);
-    void WriteInteger(int16_t value);
-    void WriteLong(int32_t value);
-    void WriteSingle(float value);
-    void WriteDouble(double value);
+    // The same for writing: a run's end writes every field of its snapshot.
+    void WriteBoolean(bool value) { WriteRaw<int16_t>(value ? kTrue : 0); }
+    void WriteInteger(int16_t value) { WriteRaw(value); }
+    void WriteLong(int32_t value) { WriteRaw(value); }
+    void WriteSingle(float value) { WriteRaw(value); }
+    void WriteDouble(double value) { WriteRaw(value); }
     // Throws zel::Error when the text is longer than 32767 code-page characters.
     void WriteString(std::string_view utf8);
     void WriteVariant(const Variant& value);
@@ -83,7 +84,14 @@ private:
         std::memcpy(&value, Take(sizeof(T), what), sizeof(T));
         return value;
     }
-    template <class T> void WriteRaw(T value);
+    template <class T>
+    void WriteRaw(T value)
+    {
+        char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        m_bytes.append(bytes, sizeof(T));
+    }
+    static constexpr int16_t kTrue = -1;  // a Boolean True as the file stores it
 
     bool m_reading = false;
     bool m_writing = false;
