@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -140,8 +141,16 @@ std::unique_ptr<CodePageTable>& TableSlot()
     return table;
 }
 
+// Shows are read on worker threads too: the first text that needs the table loads it once.
+std::mutex& TableMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 const CodePageTable& Table()
 {
+    const std::lock_guard lock(TableMutex());
     auto& table = TableSlot();
     if (!table)
         table = LoadTable();
@@ -279,7 +288,9 @@ int CodePage()
 
 void ReloadCodePage()
 {
-    TableSlot() = LoadTable();
+    auto table = LoadTable();
+    const std::lock_guard lock(TableMutex());
+    TableSlot() = std::move(table);
 }
 
 } // namespace zel::codec

@@ -5,6 +5,8 @@
 #include "platform/Diagnostics.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/Regional.h"
+#include "platform/TextCodec.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -180,6 +182,10 @@ std::vector<SkippedSnapshot> VisitReadingsAhead(
     }
     if (!matcher)
         return skipped;
+    // What building a show may look up process-wide is set up here, before
+    // the workers start, so that they only read it.
+    Regional::Current();
+    codec::CodePage();
     std::vector<std::string> files;
     for (auto rest = record; rest != records.end(); ++rest)
         files.push_back((*rest)->Filename());
