@@ -158,10 +158,8 @@ void BM_SnapshotLoad(benchmark::State& state)
     }
 }
 
-// The end of a run averaging the last 50 runs: the snapshot and History.log
-// written, then the average of 50 snapshots, 48 of them kept loaded from the
-// ends before.
-void BM_EndAveragingFifty(benchmark::State& state)
+// A station averaging the last 50 runs, with 50 runs filed.
+Station& StationAveragingFifty()
 {
     Station& station = TheStation();
     Set("ZelStation", "SampleSize", "50");
@@ -171,6 +169,15 @@ void BM_EndAveragingFifty(benchmark::State& state)
         station.Start();
         station.End();
     }
+    return station;
+}
+
+// The end of a run averaging the last 50 runs: the snapshot and History.log
+// written, then the average of 50 snapshots, 48 of them kept loaded from the
+// ends before.
+void BM_EndAveragingFifty(benchmark::State& state)
+{
+    Station& station = StationAveragingFifty();
     for (auto _ : state) {
         state.PauseTiming();
         station.Start();
@@ -187,14 +194,7 @@ void BM_EndAveragingFifty(benchmark::State& state)
 // snapshot.
 void BM_AverageOfFiftyKept(benchmark::State& state)
 {
-    Station& station = TheStation();
-    Set("ZelStation", "SampleSize", "50");
-    Set("ZelStation", "HistoryMaxParts", "60");
-    station.Restart();
-    for (int i = 0; i < 50; ++i) {
-        station.Start();
-        station.End();
-    }
+    Station& station = StationAveragingFifty();
     for (auto _ : state)
         station.monitor->Controller()->ComputeAverage();
     Set("ZelStation", "SampleSize", "");

@@ -203,16 +203,23 @@ TEST(HistoryStatisticsTest, MatchesBySlideIconRowAndColumnWhateverTheOrder)
 
 // A folder whose newest record is of FL-200, with a run of another show
 // between its runs: only FL-200's runs count, --last counting them alone.
-class HistoryStatisticsFolderTest : public ReportTest {};
+class HistoryStatisticsFolderTest : public ReportTest {
+protected:
+    // An empty history folder keeping up to `maximum` records.
+    void OpenFolder(int16_t maximum)
+    {
+        const std::filesystem::path folder = Path("history");
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(history.Initialize(sink, folder.string(), "", maximum, diagnostics));
+    }
+
+    IgnoredHistoryErrors sink;
+    zel::ZELHistory history;
+};
 
 TEST_F(HistoryStatisticsFolderTest, TakesTheNewestRunsOfTheNewestRecordsShow)
 {
-    const std::filesystem::path folder = Path("history");
-    std::filesystem::create_directories(folder);
-    IgnoredHistoryErrors sink;
-    zel::ZELHistory history;
-    int16_t maximum = 10;
-    ASSERT_TRUE(history.Initialize(sink, folder.string(), "", maximum, diagnostics));
+    ASSERT_NO_FATAL_FAILURE(OpenFolder(10));
     const struct {
         const char* show;
         double number;
@@ -259,12 +266,7 @@ TEST_F(HistoryStatisticsFolderTest, TakesTheNewestRunsOfTheNewestRecordsShow)
 // comes from the next), one gone, one damaged and one whose text warns.
 TEST_F(HistoryStatisticsFolderTest, ReadingAheadGivesWhatReadingOneByOneGives)
 {
-    const std::filesystem::path folder = Path("history");
-    std::filesystem::create_directories(folder);
-    IgnoredHistoryErrors sink;
-    zel::ZELHistory history;
-    int16_t maximum = 60;
-    ASSERT_TRUE(history.Initialize(sink, folder.string(), "", maximum, diagnostics));
+    ASSERT_NO_FATAL_FAILURE(OpenFolder(60));
     for (int run = 0; run < 40; ++run) {
         zel::SlideShow show;
         const Reading reading{run % 7 == 3 ? kNone : 0.001 * ((run * 37) % 23) - 0.01, int16_t(1 + run % 3)};
