@@ -197,11 +197,14 @@ void AverageSnapshots(SlideShow& average, int16_t nSampleSize, const std::vector
         return;
     average.LoadFromFile(files.front(), diagnostics);
     average.InitializeSampleSet(nSampleSize);
+    // One key table for all: the records of a folder share their shape.
+    SampleKeyTable keys;
     for (const std::string& file : files) {
         SlideShow sample;
         sample.Initialize();
         sample.LoadFromFile(file, diagnostics);
-        sample.CollectSampleSet(average, file);
+        const SampleContributions contributions(sample, keys);
+        CollectSampleSets(average, {{&contributions, file}});
     }
     average.CalculateAverage();
 }
