@@ -23,6 +23,13 @@ class SampleKeyTable {
 public:
     static constexpr int32_t kNoKey = -1;
 
+    size_t Size() const { return m_keyIds.size(); }
+    // The key of every value of `show`, in show order, added when new.
+    std::vector<int32_t> InternKeys(const SlideShow& show);
+    // The same without adding: kNoKey where no show interned the key.
+    std::vector<int32_t> FindKeys(const SlideShow& show) const;
+
+private:
     // The id of an icon name, added when new; every value of an icon shares it.
     int32_t InternName(std::string_view iconName);
     // kNoKey when no show interned the name.
@@ -31,13 +38,7 @@ public:
     int32_t Intern(int32_t nameId, int16_t row, int16_t column);
     // kNoKey when no show interned the key.
     int32_t Find(int32_t nameId, int16_t row, int16_t column) const;
-    size_t Size() const { return m_keyIds.size(); }
-    // The key of every value of `show`, in show order, added when new.
-    std::vector<int32_t> InternKeys(const SlideShow& show);
-    // The same without adding: kNoKey where no show interned the key.
-    std::vector<int32_t> FindKeys(const SlideShow& show) const;
 
-private:
     // The shows of one history folder mostly share one shape: the icon names
     // and value cells of the show interned last, and their keys, are then
     // compared instead of looked up.

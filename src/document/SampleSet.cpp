@@ -71,16 +71,11 @@ bool Value::TakeSample(const Value& sample, detail::LogName record)
     const std::optional<double> shown = DisplayedNumber(sample);
     if (!shown)
         return false;
-    TakeShownSample(*shown, sample, record);
-    return true;
-}
-
-void Value::TakeShownSample(double shown, const Value& boundsSource, detail::LogName record)
-{
-    m_summ += shown;
+    m_summ += *shown;
     ++m_summCount;
-    TakeBounds(boundsSource);
+    TakeBounds(sample);
     m_log.Append(record);
+    return true;
 }
 
 void Value::TakeBounds(const Value& boundsSource)

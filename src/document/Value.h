@@ -106,12 +106,7 @@ public:
     // in the log), and taking one that passed the row, column and status test:
     // false, taking nothing, when the sample shows no number.
     bool CanCollect(detail::LogName record) const;
-    // The sample set still wants samples.
-    bool HasRoomForSample() const { return m_summCount < m_sampleSize; }
     bool TakeSample(const Value& sample, detail::LogName record);
-    // Takes a number the sample value boundsSource displays; its bounds too
-    // when it is the first contributor that has them.
-    void TakeShownSample(double shown, const Value& boundsSource, detail::LogName record);
     // For a caller that sums the numbers itself: the bounds of the first
     // record that has them, and the records taken, logged once all are.
     void TakeBounds(const Value& boundsSource);

@@ -122,24 +122,9 @@ void ValueMatcher::Add(const Slide& slide, const Icon& icon)
     }
 }
 
-std::vector<const Value*> ValueMatcher::Match(const SlideShow& show) const
+std::vector<const Value*> ValueMatcher::MatchByKey(const SlideShow& show) const
 {
-    std::vector<const Value*> matched;
-    Match(show, matched);
-    return matched;
-}
-
-void ValueMatcher::Match(const SlideShow& show, std::vector<const Value*>& matched) const
-{
-    matched.assign(m_keys.size(), nullptr);
-    if (MatchByPosition(show, [&matched](size_t index, const Value& value) { matched[index] = &value; }))
-        return;
-    MatchByKey(show, matched);
-}
-
-void ValueMatcher::MatchByKey(const SlideShow& show, std::vector<const Value*>& matched) const
-{
-    std::fill(matched.begin(), matched.end(), nullptr);
+    std::vector<const Value*> matched(m_keys.size(), nullptr);
     for (const Slide& slide : show.Slides()) {
         const auto icons = m_index.find(slide.Name());
         if (icons == m_index.end())
@@ -160,6 +145,7 @@ void ValueMatcher::MatchByKey(const SlideShow& show, std::vector<const Value*>& 
             }
         }
     }
+    return matched;
 }
 
 HistoryStatistics::HistoryStatistics(ValueMatcher matcher, bool keepPoints)
@@ -171,12 +157,11 @@ HistoryStatistics::HistoryStatistics(ValueMatcher matcher, bool keepPoints)
 RunReadings ValueMatcher::Read(const SlideShow& show) const
 {
     RunReadings readings;
-    std::vector<const Value*> matched;
-    Read(show, readings, matched);
+    Read(show, readings);
     return readings;
 }
 
-void ValueMatcher::Read(const SlideShow& show, RunReadings& readings, std::vector<const Value*>& matched) const
+void ValueMatcher::Read(const SlideShow& show, RunReadings& readings) const
 {
     readings.values.assign(m_keys.size(), ValueReading());
     readings.bounds.assign(m_keys.size(), ValueBounds());
@@ -197,8 +182,7 @@ void ValueMatcher::Read(const SlideShow& show, RunReadings& readings, std::vecto
         return;
     readings.values.assign(m_keys.size(), ValueReading());
     readings.bounds.assign(m_keys.size(), ValueBounds());
-    matched.assign(m_keys.size(), nullptr);
-    MatchByKey(show, matched);
+    const std::vector<const Value*> matched = MatchByKey(show);
     for (size_t i = 0; i < matched.size(); ++i)
         if (matched[i])
             read(i, *matched[i]);

@@ -62,16 +62,13 @@ public:
     // Decimals the layout shows the value with.
     int16_t Decimals(size_t index) const { return m_decimals[index]; }
 
-    // For every layout value, the value of `show` under the same key, or null.
-    // A key the show repeats pairs its first occurrence with the layout's
-    // first, its second with the second, and so on.
-    std::vector<const Value*> Match(const SlideShow& show) const;
-    // The same into `matched`, whose room is kept for the next run.
-    void Match(const SlideShow& show, std::vector<const Value*>& matched) const;
-    // The readings of the matched values. Safe on several threads at once.
+    // For every layout value, the reading of the value of `show` under the
+    // same key (none where there is none). A key the show repeats pairs its
+    // first occurrence with the layout's first, its second with the second,
+    // and so on. Safe on several threads at once.
     RunReadings Read(const SlideShow& show) const;
-    // The same into `readings`, reusing its room and that of `matched`.
-    void Read(const SlideShow& show, RunReadings& readings, std::vector<const Value*>& matched) const;
+    // The same into `readings`, reusing its room.
+    void Read(const SlideShow& show, RunReadings& readings) const;
 
 private:
     void Add(const Slide& slide, const Icon& icon);
@@ -81,8 +78,8 @@ private:
     // `onMatch(index, value)` for each layout value found.
     template <class OnMatch>
     bool MatchByPosition(const SlideShow& show, OnMatch&& onMatch) const;
-    // Pairs by slide name, icon label and cell; `matched` is as long as the layout.
-    void MatchByKey(const SlideShow& show, std::vector<const Value*>& matched) const;
+    // Pairs by slide name, icon label and cell: one entry per layout value, or null.
+    std::vector<const Value*> MatchByKey(const SlideShow& show) const;
 
     // The layout's slides, icons and values in order, as MatchByPosition
     // compares them with a run's show.

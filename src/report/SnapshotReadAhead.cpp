@@ -106,7 +106,6 @@ private:
 
     void Work()
     {
-        std::vector<const Value*> matched;  // room kept from run to run
         for (;;) {
             size_t index = 0;
             RunReadings readings;
@@ -129,7 +128,7 @@ private:
                 SlideShow show;
                 show.Initialize();
                 show.LoadFromBytes(std::move(bytes), m_files[index], job.held);
-                m_matcher.Read(show, readings, matched);
+                m_matcher.Read(show, readings);
             } catch (const Error& error) {
                 failure = error.Report();
             } catch (const std::exception& error) {
